@@ -10,7 +10,12 @@ namespace tk {
 
 namespace {
 const wchar_t kControlProperty[] = L"tk.Control";
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM windows) {
+    reinterpret_cast<std::vector<HWND>*>(windows)->push_back(hwnd);
+    return TRUE;
 }
+} // namespace
 
 Control::Control(ControlKind kind, std::string name, Control* parent, bool windowed)
     : kind_(kind), name_(std::move(name)), parent_(parent), windowed_(windowed) {
@@ -60,13 +65,14 @@ void Control::DetachHandle() {
     hwnd_ = nullptr;
 }
 
-LRESULT CALLBACK Control::EndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                  DWORD_PTR control) {
-    if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(hwnd, &Control::EndProc, id);
-        reinterpret_cast<Control*>(control)->DetachHandle();
+void Control::ForgetWindows(HWND hwnd) {
+    std::vector<HWND> windows{hwnd};
+    EnumChildWindows(hwnd, &CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    for (HWND window : windows) {
+        Control* control = FromHandle(window);
+        if (control && control->hwnd_ == window && !Form::IsContainer(window))
+            control->DetachHandle();
     }
-    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 int Control::FormDpi() const {
@@ -88,11 +94,11 @@ void Control::CreateChildWindow(const wchar_t* windowClass, DWORD style, DWORD e
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr), this);
     if (!hwnd)
         throw std::runtime_error("Unable to create a window");
-    // Containers attach themselves and hear of their end in their own window procedure.
-    if (!Control::FromHandle(hwnd)) {
+    // Containers attach themselves in their own window procedure. Windows of other classes are not
+    // subclassed: that would cost on every message sent to them. The container they live in tells
+    // them of their end instead (see ForgetWindows).
+    if (!Control::FromHandle(hwnd))
         AttachHandle(hwnd);
-        SetWindowSubclass(hwnd, &Control::EndProc, 0, reinterpret_cast<DWORD_PTR>(this));
-    }
     if (form_ && form_->Font().Handle())
         SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(form_->Font().Handle()), FALSE);
 }

@@ -130,10 +130,9 @@ protected:
 
 private:
     friend class Form;
-    // Tells a control whose window is of another class than the toolkit's containers that its window
-    // goes.
-    static LRESULT CALLBACK EndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                    DWORD_PTR control);
+    // Makes the controls whose windows are `hwnd` and its descendants forget them, as they are about
+    // to go; a container window forgets its own at its end, so that it still hears its last messages.
+    static void ForgetWindows(HWND hwnd);
 
     ControlKind kind_;
     std::string name_;

@@ -32,6 +32,10 @@ DWORD StyleFor(BorderStyle border) {
 
 } // namespace
 
+namespace {
+ATOM containerAtom = 0;
+}
+
 const wchar_t* Form::ContainerClass() {
     static const wchar_t* name = [] {
         WNDCLASSEXW wc{};
@@ -43,10 +47,14 @@ const wchar_t* Form::ContainerClass() {
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
         wc.lpszClassName = L"tkContainer";
-        RegisterClassExW(&wc);
+        containerAtom = RegisterClassExW(&wc);
         return L"tkContainer";
     }();
     return name;
+}
+
+bool Form::IsContainer(HWND hwnd) {
+    return containerAtom != 0 && GetClassLongPtrW(hwnd, GCW_ATOM) == containerAtom;
 }
 
 Form::Form(std::string name, const std::wstring& caption, int clientWidth, int clientHeight,
@@ -376,6 +384,11 @@ LRESULT CALLBACK Form::ContainerProc(HWND hwnd, UINT message, WPARAM wParam, LPA
         case WM_SETFONT:
             handled = true;
             break;
+        case WM_PARENTNOTIFY:
+            // A child window that goes by itself; those that go with this window are told below.
+            if (LOWORD(wParam) == WM_DESTROY)
+                Control::ForgetWindows(reinterpret_cast<HWND>(lParam));
+            break;
         default:
             break;
         }
@@ -384,6 +397,10 @@ LRESULT CALLBACK Form::ContainerProc(HWND hwnd, UINT message, WPARAM wParam, LPA
             handled = true;
         }
     });
+    // The child windows go after this window has heard of its end, and the form's OnDestroy may
+    // still use them.
+    if (message == WM_DESTROY)
+        Control::ForgetWindows(hwnd);
     if (handled)
         return result;
     return DefWindowProcW(hwnd, message, wParam, lParam);

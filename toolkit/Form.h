@@ -64,6 +64,7 @@ public:
 
     // The window class of every container window of the toolkit.
     static const wchar_t* ContainerClass();
+    static bool IsContainer(HWND hwnd);
 
     // Destroys the native window now (OnDestroy runs); derived forms call it from their
     // destructor so that OnDestroy still finds their members alive.

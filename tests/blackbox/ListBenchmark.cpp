@@ -2,7 +2,9 @@
 // loading with "/l" until the window is visible, one idle call, Move Top and Move Bottom of the
 // middle entry and Delete of one entry until the window answers, and the program's CPU while a
 // show runs. Checks every result on the way (entries loaded, order and marks after each command,
-// the list the viewer received) and exits with 1 when one is wrong. Run by scripts/benchmark.
+// the list the viewer received) and exits with 1 when one is wrong. Run by scripts/benchmark, and by
+// the test command with "--fail-beyond 4": then a figure more than four times its target fails too,
+// a margin that a busy machine does not reach and a program many times slower does.
 #include "AnsiText.h"
 #include "PresentationLibrary.h"
 #include "ProgramDriver.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -406,15 +409,28 @@ void Row(const char* what, const std::string& a, const std::string& b, const std
                 verdict.c_str());
 }
 
+// A factor above which a missed target fails the run; none when the figures are only reported.
+std::optional<double> g_failBeyond;
+bool g_tooSlow = false;
+
 std::string Verdict(const std::optional<double>& value, double limit) {
     if (!value)
         return "";
-    return *value <= limit ? "met" : "MISSED";
+    if (*value <= limit)
+        return "met";
+    if (g_failBeyond && *value > limit * *g_failBeyond) {
+        g_tooSlow = true;
+        return "MISSED, too slow";
+    }
+    return "MISSED";
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--fail-beyond")
+            g_failBeyond = std::atof(argv[i + 1]);
     Bench bench;
     std::printf("Measuring with 8 entries...\n");
     std::fflush(stdout);
@@ -445,5 +461,7 @@ int main() {
     Row("/l until the window is visible, ms", Cell(small.load, "%.0f"), Cell(large.load, "%.0f"),
         Cell(huge.load, "%.0f"), "<= 1000 (10,000)", Verdict(huge.load, 1000));
     std::printf("\nresults %s\n", g_wrong ? "WRONG (see above)" : "all correct");
-    return g_wrong ? 1 : 0;
+    if (g_tooSlow)
+        std::printf("speed: a figure is more than %.0f times its target\n", *g_failBeyond);
+    return g_wrong || g_tooSlow ? 1 : 0;
 }

@@ -46,6 +46,10 @@ TEST(ControlTree, ControlsForgetTheirWindowsWhenTheWindowsGo) {
     auto& pages = form.Add<tk::PageControl>(form, "Pages", tk::Bounds{8, 8, 280, 150});
     auto& sheet = form.Add<tk::TabSheet>(pages, "Sheet", L"Sheet");
     auto& button = form.Add<tk::Button>(sheet, "OkButton", tk::Bounds{8, 8, 75, 25}, L"&OK");
+    auto& list = form.Add<tk::ListBox>(sheet, "Items", tk::Bounds{8, 40, 100, 60});
+    DestroyWindow(list.Handle());
+    EXPECT_EQ(list.Handle(), nullptr);
+    EXPECT_NE(button.Handle(), nullptr);
     form.DestroyHandle();
     EXPECT_EQ(form.Handle(), nullptr);
     EXPECT_EQ(sheet.Handle(), nullptr);
