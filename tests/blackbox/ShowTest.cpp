@@ -246,6 +246,35 @@ TEST_F(ShowTest, StartShowButtonRunsTheLoadedListAndTheWindowReturnsWhenTheViewe
     EXPECT_EQ(program.WaitForExit(), std::optional<DWORD>(0));
 }
 
+TEST_F(ShowTest, TwoQuickPressesOfStartShowStartOneViewer) {
+    const std::wstring show = Presentation(L"a.ppt");
+    ViewerLog log = NewViewerLog();
+    HWND main = nullptr;
+    ProgramDriver& program = StartShown(L"/l " + Quoted(show) + L" 1", ShowEnvironment(log), main);
+    ASSERT_NE(main, nullptr);
+    HWND start = FindChild(main, L"&Start Show", L"Button");
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(qmtest::WaitFor([&] { return IsWindowEnabled(start) != FALSE; }))
+        << "Start Show stays disabled";
+
+    // Both presses are queued before the first can hide the window, as with a double-click.
+    Click(start);
+    Click(start);
+    const DWORD viewer = WaitForViewer(log);
+    ASSERT_NE(viewer, 0u) << "the viewer did not start";
+    // The window hides only when the queue has run empty, so both presses have been handled.
+    ASSERT_TRUE(qmtest::WaitFor([&] { return !IsWindowVisible(main); }, 2s));
+    EXPECT_EQ(program.ChildProcesses(), std::vector<DWORD>{viewer}) << "more than one viewer runs";
+
+    ASSERT_TRUE(PressHotKey());
+    ASSERT_NE(program.WaitForMainWindow(5s), nullptr) << "the main window does not come back";
+    EXPECT_TRUE(qmtest::WaitFor([&] { return program.ChildProcesses().empty(); }, 2s))
+        << "a viewer outlives the hot key";
+    EXPECT_TRUE(TempFolderFiles().empty()) << "a list file is left";
+    Click(FindChild(main, L"E&xit", L"Button"));
+    EXPECT_EQ(program.WaitForExit(), std::optional<DWORD>(0));
+}
+
 TEST_F(ShowTest, ControlCode3WithTheInstanceNumberEndsShowAndProgram) {
     const std::wstring show = Presentation(L"a.ppt");
     ViewerLog log = NewViewerLog();
