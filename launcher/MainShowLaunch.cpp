@@ -92,6 +92,11 @@ std::wstring SystemReason(DWORD code) {
 } // namespace
 
 void TMainForm::StartShowButtonClick() {
+    // A second press that comes before the window has hidden (a double-click, Enter twice) would
+    // start a second viewer that nobody follows or stops; nor may it change the record that the
+    // running show is followed by.
+    if (FShowRunning)
+        return;
     qm::LibrarySetViewer(kLibraryApplication, qm::ShortString::FromWide(ViewerFileNameEditW->Text()));
     FormToInfo(FInfo);
     StartShow(FInfo);

@@ -60,6 +60,11 @@ void TMainForm::TimerTimer() {
             return;
         int32_t left = 0, top = 0, width = 0, height = 0;
         GetMonitorInfo(qm::MonitorIndex(FInfo.StartMonitor), &left, &top, &width, &height);
+        // A monitor unplugged during the show comes back as an empty rectangle: the show window then
+        // stays where it is, rather than shrink to nothing or move onto a screen nobody chose, and is
+        // placed again when the monitor returns.
+        if (width <= 0 || height <= 0)
+            return;
         const RECT monitor{left, top, left + width, top + height};
         RECT current{};
         if (GetWindowRect(search.Found, &current) && EqualRect(&current, &monitor))

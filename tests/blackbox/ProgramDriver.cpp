@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <commctrl.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cwctype>
@@ -163,6 +164,20 @@ void ProgramDriver::Kill() {
         TerminateProcess(process_, 99);
         WaitForSingleObject(process_, 5000);
     }
+}
+
+std::vector<DWORD> ProgramDriver::ChildProcesses() const {
+    std::vector<DWORD> children;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return children;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        if (entry.th32ParentProcessID == processId_)
+            children.push_back(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return children;
 }
 
 HWND ProgramDriver::MainWindow() const {

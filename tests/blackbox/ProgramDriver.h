@@ -40,6 +40,8 @@ public:
     // The exit code once the process has ended within the deadline.
     std::optional<DWORD> WaitForExit(Milliseconds deadline = 10s);
     void Kill();
+    // The processes that the program started and that still run.
+    std::vector<DWORD> ChildProcesses() const;
 
     // The program's main window: its top-level window with a caption that no other window owns
     // and that is no dialog box. It exists hidden while a show runs. Null when there is none.

@@ -1,9 +1,10 @@
 // Shows started from the command line and with "&Start Show": the hidden main window, the show
-// window on monitor 1, the list file, the hot key, the end of the viewer, "/s" and the control
-// messages of another program.
+// window on monitor 1, the list file, the hot key, the end of the viewer, "/s", the control
+// messages of another program, a second press of "&Start Show" and a monitor unplugged in a show.
 #include "ShowTest.h"
 
 #include "AnsiText.h"
+#include "PresentationLibrary.h"
 
 namespace bb {
 
@@ -132,6 +133,31 @@ TEST_F(ShowTest, CommandLineShowRunsHiddenOnMonitor1AndTheHotKeyStopsIt) {
     EXPECT_EQ(program.WaitForExit(), std::optional<DWORD>(0));
 }
 
+// Takes a monitor away as unplugging it would: Wine reloads the monitors of every process when its
+// video device map changes. The value comes back when the object goes.
+class UnpluggedMonitor {
+public:
+    explicit UnpluggedMonitor(std::wstring device) : device_(std::move(device)) {
+        wchar_t value[512];
+        DWORD size = sizeof(value);
+        if (RegGetValueW(HKEY_LOCAL_MACHINE, kVideoMap, device_.c_str(), RRF_RT_REG_SZ, nullptr, value,
+                         &size) == ERROR_SUCCESS &&
+            RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kVideoMap, device_.c_str()) == ERROR_SUCCESS)
+            value_ = value;
+    }
+    ~UnpluggedMonitor() {
+        if (value_)
+            RegSetKeyValueW(HKEY_LOCAL_MACHINE, kVideoMap, device_.c_str(), REG_SZ, value_->c_str(),
+                            static_cast<DWORD>((value_->size() + 1) * sizeof(wchar_t)));
+    }
+    bool Unplugged() const { return value_.has_value(); }
+
+private:
+    static constexpr const wchar_t* kVideoMap = L"HARDWARE\\DEVICEMAP\\VIDEO";
+    std::wstring device_;
+    std::optional<std::wstring> value_;
+};
+
 // Runs on displays of their own with two monitors of one resolution, the second right or left of
 // the primary (blackbox_monitor2_*).
 TEST_F(ShowTest, AShowOnMonitor2IsPlacedExactlyOnIt) {
@@ -150,8 +176,24 @@ TEST_F(ShowTest, AShowOnMonitor2IsPlacedExactlyOnIt) {
     EXPECT_TRUE(qmtest::WaitFor([&] { return SameRect(WindowRect(windows.front()), monitors[1]); }))
         << "the show window is at " << RectText(WindowRect(windows.front())) << ", not on monitor 2 "
         << RectText(monitors[1]);
-    ASSERT_TRUE(PostMessageW(program.MainWindow(), WM_USER, 3, 0));
-    EXPECT_EQ(program.WaitForExit(), std::optional<DWORD>(0));
+    ProcessGuard& viewerProcess = Guard(viewer);
+    const std::wstring listFile = ExpectListFile(log, {show});
+
+    // Monitor 2 unplugged during the show: the show window stays where it is, whatever the ticks
+    // that follow are told about a monitor that is gone.
+    {
+        UnpluggedMonitor unplugged(L"\\Device\\Video1");
+        ASSERT_TRUE(unplugged.Unplugged());
+        ASSERT_TRUE(qmtest::WaitFor([] { return GetMonitorCount() == 1 && DisplayMonitors().size() == 1; }))
+            << "monitor 2 is still there";
+        const size_t focused = log.Count("setfocus");
+        ASSERT_TRUE(qmtest::WaitFor([&] { return log.Count("setfocus") >= focused + 3; }))
+            << "the ticks stopped";
+        EXPECT_TRUE(SameRect(WindowRect(windows.front()), monitors[1]))
+            << "the show window went to " << RectText(WindowRect(windows.front()));
+        ExpectHotKeyStopsTheShowAndExitCloses(program, viewerProcess, listFile);
+    }
+    EXPECT_TRUE(qmtest::WaitFor([] { return GetMonitorCount() == 2; })) << "monitor 2 does not come back";
 }
 
 TEST_F(ShowTest, TheHotKeyLeavesTheProgramRunningAfterSlashS) {
@@ -242,6 +284,35 @@ TEST_F(ShowTest, StartShowButtonRunsTheLoadedListAndTheWindowReturnsWhenTheViewe
     EXPECT_FALSE(qmtest::FileExists(listFile)) << "the list file is left";
     EXPECT_TRUE(TempFolderFiles().empty());
     EXPECT_FALSE(qmtest::WaitFor([&] { return !program.Running(); }, 700ms)) << "the program closed";
+    Click(FindChild(main, L"E&xit", L"Button"));
+    EXPECT_EQ(program.WaitForExit(), std::optional<DWORD>(0));
+}
+
+TEST_F(ShowTest, TwoQuickPressesOfStartShowStartOneViewer) {
+    const std::wstring show = Presentation(L"a.ppt");
+    ViewerLog log = NewViewerLog();
+    HWND main = nullptr;
+    ProgramDriver& program = StartShown(L"/l " + Quoted(show) + L" 1", ShowEnvironment(log), main);
+    ASSERT_NE(main, nullptr);
+    HWND start = FindChild(main, L"&Start Show", L"Button");
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(qmtest::WaitFor([&] { return IsWindowEnabled(start) != FALSE; }))
+        << "Start Show stays disabled";
+
+    // Both presses are queued before the first can hide the window, as with a double-click.
+    Click(start);
+    Click(start);
+    const DWORD viewer = WaitForViewer(log);
+    ASSERT_NE(viewer, 0u) << "the viewer did not start";
+    // The window hides only when the queue has run empty, so both presses have been handled.
+    ASSERT_TRUE(qmtest::WaitFor([&] { return !IsWindowVisible(main); }, 2s));
+    EXPECT_EQ(program.ChildProcesses(), std::vector<DWORD>{viewer}) << "more than one viewer runs";
+
+    ASSERT_TRUE(PressHotKey());
+    ASSERT_NE(program.WaitForMainWindow(5s), nullptr) << "the main window does not come back";
+    EXPECT_TRUE(qmtest::WaitFor([&] { return program.ChildProcesses().empty(); }, 2s))
+        << "a viewer outlives the hot key";
+    EXPECT_TRUE(TempFolderFiles().empty()) << "a list file is left";
     Click(FindChild(main, L"E&xit", L"Button"));
     EXPECT_EQ(program.WaitForExit(), std::optional<DWORD>(0));
 }
