@@ -650,7 +650,8 @@ TEST_F(Launch, TestViewerReportsItsWindowAndEndsWhenClosed) {
     ASSERT_NE(r.id, 0u);
     ASSERT_TRUE(qmtest::WaitFor([&] { return ShowWindows(r.id).size() == 1 && log.Count("window") == 1; }));
     HWND window = ShowWindows(r.id)[0];
-    EXPECT_TRUE(IsWindowVisible(window));
+    // The viewer logs its window before it shows it.
+    EXPECT_TRUE(qmtest::WaitFor([&] { return IsWindowVisible(window) != FALSE; }));
     RECT rect{};
     GetWindowRect(window, &rect);
     int32_t left = 0, top = 0, width = 0, height = 0;
