@@ -199,28 +199,41 @@ TEST_F(MainWindowTest, AddingFromAnotherFolderLeavesRelativeEntriesTheirFiles) {
     HWND start = FindChild(main, L"&Start Show", L"Button");
     ASSERT_TRUE(qmtest::WaitFor([&] { return IsWindowEnabled(start) != FALSE; }));
 
-    Click(FindChild(main, L"&Add...", L"Button"));
-    HWND dialog = nullptr;
-    ASSERT_TRUE(qmtest::WaitFor([&] {
-        dialog = FindWindowW(L"#32770", L"Select Microsoft Office PowerPoint Presentation");
-        return dialog && IsWindowVisible(dialog);
-    }));
-    HWND combo = FindChildOfClass(dialog, L"ComboBoxEx32");
-    HWND edit = FindChildOfClass(combo ? combo : dialog, L"Edit");
-    ASSERT_NE(edit, nullptr);
+    HWND dialog = nullptr, edit = nullptr;
     auto choose = [&](const std::wstring& typed) {
         SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     };
-    // The folder first: the dialog goes there and lists its only file.
-    choose(other);
-    ASSERT_TRUE(qmtest::WaitFor([&] {
-        HWND files = FindChildOfClass(dialog, L"SysListView32");
-        return files && SendMessageW(files, LVM_GETITEMCOUNT, 0, 0) == 1;
-    }));
+    // Opens the dialog and goes to the folder first: the dialog lists its only file.
+    auto browseToOther = [&] {
+        Click(FindChild(main, L"&Add...", L"Button"));
+        if (!qmtest::WaitFor([&] {
+                dialog = FindWindowW(L"#32770", L"Select Microsoft Office PowerPoint Presentation");
+                return dialog && IsWindowVisible(dialog);
+            }))
+            return false;
+        HWND combo = FindChildOfClass(dialog, L"ComboBoxEx32");
+        edit = FindChildOfClass(combo ? combo : dialog, L"Edit");
+        if (!edit)
+            return false;
+        choose(other);
+        return qmtest::WaitFor([&] {
+            HWND files = FindChildOfClass(dialog, L"SysListView32");
+            return files && SendMessageW(files, LVM_GETITEMCOUNT, 0, 0) == 1;
+        });
+    };
+    HWND list = FindChildOfClass(main, L"ListBox");
+    // Cancelled there, the dialog adds nothing and leaves the current folder too.
+    ASSERT_TRUE(browseToOther());
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(qmtest::WaitFor([&] { return !IsWindow(dialog); }));
+    EXPECT_EQ(ListBoxItems(list), std::vector<std::wstring>{L"a.ppt"});
+    EXPECT_TRUE(qmtest::WaitFor([&] { return IsWindowEnabled(start) != FALSE; }))
+        << "after a cancel, a.ppt no longer names the file of the folder the program started in";
+
+    ASSERT_TRUE(browseToOther());
     choose(L"b.ppt");
     ASSERT_TRUE(qmtest::WaitFor([&] { return !IsWindow(dialog); }));
-    HWND list = FindChildOfClass(main, L"ListBox");
     EXPECT_TRUE(qmtest::WaitFor([&] {
         return ListBoxItems(list) == std::vector<std::wstring>{L"a.ppt", other + L"\\b.ppt"};
     }));
