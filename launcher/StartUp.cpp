@@ -5,6 +5,7 @@
 #include "Localizer.h"
 #include "MainUnit.h"
 #include "RandomNumbers.h"
+#include "Registry.h"
 
 uint32_t UserLangID = 0;
 HANDLE AppMutex = nullptr;
@@ -39,24 +40,9 @@ std::wstring GetInstallPath() {
         RegOpenKeyExW(HKEY_LOCAL_MACHINE, subKey, 0, KEY_QUERY_VALUE, &raw) != ERROR_SUCCESS)
         return {};
     tk::RegKey key(raw);
-    DWORD type = 0;
-    DWORD size = 0;
-    if (RegQueryValueExW(key.Get(), L"InstallPath", nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
-        return {};
-    // Any other type than a string is treated as a missing value.
-    if ((type != REG_SZ && type != REG_EXPAND_SZ) || size == 0)
-        return {};
-    std::wstring value((size + 1) / sizeof(wchar_t), L'\0');
-    size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
-    if (RegQueryValueExW(key.Get(), L"InstallPath", nullptr, &type, reinterpret_cast<BYTE*>(value.data()),
-                         &size) != ERROR_SUCCESS)
-        return {};
-    value.resize(size / sizeof(wchar_t));
-    // The text ends at its first NUL, whether or not the stored value has one.
-    size_t nul = value.find(L'\0');
-    if (nul != std::wstring::npos)
-        value.resize(nul);
-    return value;
+    // Environment references of a REG_EXPAND_SZ value stay as they are: the folder is taken literally.
+    return qmlib::ReadText(key.Get(), L"InstallPath", qmlib::ExpandableText::AsStored)
+        .value_or(std::wstring());
 }
 
 std::wstring MessagesDirOf(const std::wstring& installPath) {

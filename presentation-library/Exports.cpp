@@ -68,8 +68,8 @@ std::wstring Unquoted(std::wstring path) {
 // A 32-bit viewer registers itself in the 32-bit view of the registry on 64-bit Windows.
 qm::ShortString RegisteredViewerPath() {
     for (REGSAM view : {REGSAM{0}, REGSAM{KEY_WOW64_32KEY}}) {
-        std::optional<std::wstring> path =
-            qmlib::ReadText(HKEY_LOCAL_MACHINE, kViewerAppPathKey, L"", true, view);
+        std::optional<std::wstring> path = qmlib::ReadText(HKEY_LOCAL_MACHINE, kViewerAppPathKey, L"",
+                                                           qmlib::ExpandableText::Expanded, view);
         if (!path)
             continue;
         if (std::optional<qm::ShortString> exact = qm::ShortString::Exact(Unquoted(*path));

@@ -32,21 +32,25 @@ std::wstring UpToNul(const wchar_t* data, size_t size) {
 } // namespace
 
 std::optional<std::wstring> ReadText(HKEY root, const std::wstring& subKey, const std::wstring& valueName,
-                                     bool expand, REGSAM extraAccess) {
+                                     ExpandableText expandable, REGSAM extraAccess) {
     Key key;
     if (RegOpenKeyExW(root, subKey.c_str(), 0, KEY_QUERY_VALUE | extraAccess, key.Out()) != ERROR_SUCCESS)
         return std::nullopt;
+    return ReadText(key.Get(), valueName, expandable);
+}
+
+std::optional<std::wstring> ReadText(HKEY key, const std::wstring& valueName, ExpandableText expandable) {
     // The value may grow between the question for its size and the reading; ask again then.
     std::vector<wchar_t> data;
     DWORD type = REG_NONE;
     for (int attempt = 0;; ++attempt) {
         DWORD size = 0;
-        LONG status = RegQueryValueExW(key.Get(), valueName.c_str(), nullptr, &type, nullptr, &size);
+        LONG status = RegQueryValueExW(key, valueName.c_str(), nullptr, &type, nullptr, &size);
         if (status != ERROR_SUCCESS)
             return std::nullopt;
         // Sizes are in bytes, and a foreign value may hold an odd number of them.
         data.assign(size / sizeof(wchar_t) + 2, L'\0');
-        status = RegQueryValueExW(key.Get(), valueName.c_str(), nullptr, &type,
+        status = RegQueryValueExW(key, valueName.c_str(), nullptr, &type,
                                   reinterpret_cast<BYTE*>(data.data()), &size);
         if (status == ERROR_SUCCESS) {
             data.resize(size / sizeof(wchar_t));
@@ -55,9 +59,9 @@ std::optional<std::wstring> ReadText(HKEY root, const std::wstring& subKey, cons
         if (status != ERROR_MORE_DATA || attempt == 4)
             return std::nullopt;
     }
-    if (type == REG_SZ)
+    if (type == REG_SZ || (type == REG_EXPAND_SZ && expandable == ExpandableText::AsStored))
         return UpToNul(data.data(), data.size());
-    if (type != REG_EXPAND_SZ || !expand)
+    if (type != REG_EXPAND_SZ || expandable != ExpandableText::Expanded)
         return std::nullopt;
     std::wstring raw = UpToNul(data.data(), data.size());
     DWORD needed = ExpandEnvironmentStringsW(raw.c_str(), nullptr, 0);

@@ -24,53 +24,6 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
 
 } // namespace
 
-std::vector<std::string> ViewerLog::Lines() const {
-    std::vector<std::string> lines;
-    if (!Exists())
-        return lines;
-    std::string text;
-    try {
-        text = qmtest::ReadBytes(path_);
-    } catch (const std::exception&) {
-        return lines;
-    }
-    size_t start = 0;
-    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
-}
-
-std::vector<std::string> ViewerLog::LinesOf(const std::string& word) const {
-    std::vector<std::string> found;
-    for (const std::string& line : Lines())
-        if (line == word || line.rfind(word + " ", 0) == 0)
-            found.push_back(line);
-    return found;
-}
-
-std::vector<DWORD> ViewerLog::ProcessIds() const {
-    std::vector<DWORD> ids;
-    for (const std::string& line : LinesOf("pid")) {
-        // "pid <process> thread <thread>"
-        size_t end = line.find(' ', 4);
-        ids.push_back(static_cast<DWORD>(std::stoul(line.substr(4, end - 4))));
-    }
-    return ids;
-}
-
-std::optional<std::wstring> ViewerLog::ListFile() const {
-    std::vector<std::string> args = LinesOf("arg");
-    // "arg <n> <text>"
-    auto text = [](const std::string& line) {
-        size_t second = line.find(' ', 4);
-        return second == std::string::npos ? std::string() : line.substr(second + 1);
-    };
-    for (size_t i = 0; i + 1 < args.size(); ++i)
-        if (text(args[i]) == "/L" || text(args[i]) == "/l")
-            return Widen(text(args[i + 1]));
-    return std::nullopt;
-}
-
 BlackBoxTest::BlackBoxTest() {
     tempFolder_ = dir_.File(L"temp\\");
     CreateDirectoryW(tempFolder_.c_str(), nullptr);
@@ -191,32 +144,8 @@ std::vector<std::wstring> FilesIn(const std::wstring& folder) {
     return names;
 }
 
-std::wstring Widen(const std::string& utf8) {
-    if (utf8.empty())
-        return {};
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-    return wide;
-}
-
 std::string Narrow(const std::wstring& text) {
     return qmtest::Utf8(text);
-}
-
-std::string ListFileBytes(const std::vector<std::wstring>& paths) {
-    std::string bytes = "\xFF\xFE";
-    auto unit = [&bytes](wchar_t c) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>((c >> 8) & 0xFF);
-    };
-    for (const std::wstring& path : paths) {
-        for (wchar_t c : path)
-            unit(c);
-        unit(L'\r');
-        unit(L'\n');
-    }
-    return bytes;
 }
 
 std::string Hex(const std::string& bytes) {

@@ -4,6 +4,7 @@
 // installation folder in the registry; the viewer path stored through the presentation library.
 #include "ProgramDriver.h"
 #include "TestSupport.h"
+#include "ViewerLog.h"
 
 #include <gtest/gtest.h>
 
@@ -14,25 +15,8 @@
 
 namespace bb {
 
-// The log that the test viewer appends to, one line per event.
-class ViewerLog {
-public:
-    explicit ViewerLog(std::wstring path) : path_(std::move(path)) {}
-
-    const std::wstring& Path() const { return path_; }
-    bool Exists() const { return qmtest::FileExists(path_); }
-    std::vector<std::string> Lines() const;
-    // Lines that begin with the word, followed by a blank or ending there.
-    std::vector<std::string> LinesOf(const std::string& word) const;
-    size_t Count(const std::string& word) const { return LinesOf(word).size(); }
-    bool Has(const std::string& word) const { return Count(word) > 0; }
-    std::vector<DWORD> ProcessIds() const;
-    // The list file that the viewer was given after "/L".
-    std::optional<std::wstring> ListFile() const;
-
-private:
-    std::wstring path_;
-};
+using qmtest::ListFileBytes;
+using qmtest::ViewerLog;
 
 class BlackBoxTest : public testing::Test {
 protected:
@@ -83,10 +67,7 @@ private:
 std::wstring Quoted(const std::wstring& text);
 // The names of the files (not folders) in a folder.
 std::vector<std::wstring> FilesIn(const std::wstring& folder);
-std::wstring Widen(const std::string& utf8);
 std::string Narrow(const std::wstring& text);
-// The bytes that a list file of these paths holds: the UTF-16 LE mark, then each path and CR LF.
-std::string ListFileBytes(const std::vector<std::wstring>& paths);
 std::string Hex(const std::string& bytes);
 
 // The monitors as Windows enumerates them, and the rectangle that the presentation library

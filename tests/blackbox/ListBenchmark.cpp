@@ -9,6 +9,7 @@
 #include "PresentationLibrary.h"
 #include "ProgramDriver.h"
 #include "TestSupport.h"
+#include "ViewerLog.h"
 
 #include <algorithm>
 #include <chrono>
@@ -33,13 +34,7 @@ void Check(bool ok, const std::string& what) {
     }
 }
 
-std::wstring FromUtf8(const std::string& text) {
-    std::wstring wide(text.size(), L'\0');
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                                      static_cast<int>(wide.size()));
-    wide.resize(static_cast<size_t>(std::max(n, 0)));
-    return wide;
-}
+using qmtest::FromUtf8;
 
 double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -79,17 +74,6 @@ std::vector<bool> Marks(HWND list) {
     return marks;
 }
 
-std::vector<std::string> LogLines(const std::wstring& log) {
-    std::vector<std::string> lines;
-    if (!qmtest::FileExists(log))
-        return lines;
-    const std::string text = qmtest::ReadBytes(log);
-    size_t start = 0;
-    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
-}
-
 // What the viewer logged of its last start: its process and the entries of its list file.
 struct ViewerRun {
     size_t windows = 0;
@@ -99,7 +83,7 @@ struct ViewerRun {
 
 ViewerRun LastViewerRun(const std::wstring& log) {
     ViewerRun run;
-    for (const std::string& line : LogLines(log)) {
+    for (const std::string& line : qmtest::ViewerLog(log).Lines()) {
         if (line.rfind("pid ", 0) == 0) {
             run.process = static_cast<DWORD>(std::stoul(line.substr(4)));
             run.entries.clear();

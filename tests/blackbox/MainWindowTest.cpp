@@ -199,28 +199,41 @@ TEST_F(MainWindowTest, AddingFromAnotherFolderLeavesRelativeEntriesTheirFiles) {
     HWND start = FindChild(main, L"&Start Show", L"Button");
     ASSERT_TRUE(qmtest::WaitFor([&] { return IsWindowEnabled(start) != FALSE; }));
 
-    Click(FindChild(main, L"&Add...", L"Button"));
-    HWND dialog = nullptr;
-    ASSERT_TRUE(qmtest::WaitFor([&] {
-        dialog = FindWindowW(L"#32770", L"Select Microsoft Office PowerPoint Presentation");
-        return dialog && IsWindowVisible(dialog);
-    }));
-    HWND combo = FindChildOfClass(dialog, L"ComboBoxEx32");
-    HWND edit = FindChildOfClass(combo ? combo : dialog, L"Edit");
-    ASSERT_NE(edit, nullptr);
+    HWND dialog = nullptr, edit = nullptr;
     auto choose = [&](const std::wstring& typed) {
         SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     };
-    // The folder first: the dialog goes there and lists its only file.
-    choose(other);
-    ASSERT_TRUE(qmtest::WaitFor([&] {
-        HWND files = FindChildOfClass(dialog, L"SysListView32");
-        return files && SendMessageW(files, LVM_GETITEMCOUNT, 0, 0) == 1;
-    }));
+    // Opens the dialog and goes to the folder first: the dialog lists its only file.
+    auto browseToOther = [&] {
+        Click(FindChild(main, L"&Add...", L"Button"));
+        if (!qmtest::WaitFor([&] {
+                dialog = FindWindowW(L"#32770", L"Select Microsoft Office PowerPoint Presentation");
+                return dialog && IsWindowVisible(dialog);
+            }))
+            return false;
+        HWND combo = FindChildOfClass(dialog, L"ComboBoxEx32");
+        edit = FindChildOfClass(combo ? combo : dialog, L"Edit");
+        if (!edit)
+            return false;
+        choose(other);
+        return qmtest::WaitFor([&] {
+            HWND files = FindChildOfClass(dialog, L"SysListView32");
+            return files && SendMessageW(files, LVM_GETITEMCOUNT, 0, 0) == 1;
+        });
+    };
+    HWND list = FindChildOfClass(main, L"ListBox");
+    // Cancelled there, the dialog adds nothing and leaves the current folder too.
+    ASSERT_TRUE(browseToOther());
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(qmtest::WaitFor([&] { return !IsWindow(dialog); }));
+    EXPECT_EQ(ListBoxItems(list), std::vector<std::wstring>{L"a.ppt"});
+    EXPECT_TRUE(qmtest::WaitFor([&] { return IsWindowEnabled(start) != FALSE; }))
+        << "after a cancel, a.ppt no longer names the file of the folder the program started in";
+
+    ASSERT_TRUE(browseToOther());
     choose(L"b.ppt");
     ASSERT_TRUE(qmtest::WaitFor([&] { return !IsWindow(dialog); }));
-    HWND list = FindChildOfClass(main, L"ListBox");
     EXPECT_TRUE(qmtest::WaitFor([&] {
         return ListBoxItems(list) == std::vector<std::wstring>{L"a.ppt", other + L"\\b.ppt"};
     }));
@@ -230,12 +243,15 @@ TEST_F(MainWindowTest, AddingFromAnotherFolderLeavesRelativeEntriesTheirFiles) {
     EXPECT_EQ(program.WaitForExit(), std::optional<DWORD>(0));
 }
 
-// The window with one presentation listed, so that every button but Delete is enabled, in the
-// foreground of a keyboard user.
+// The window with presentations listed (one unless named), so that every button but Delete is
+// enabled, in the foreground of a keyboard user.
 class KeyboardTest : public BlackBoxTest {
 protected:
-    bool StartWithAPresentation(const ViewerLog& log) {
-        program = &StartShown(Quoted(Presentation(L"a.ppt")) + L" 1 /l", ShowEnvironment(log, {}, 2), main);
+    bool StartWithPresentations(const ViewerLog& log, const std::vector<std::wstring>& names = {L"a.ppt"}) {
+        std::wstring arguments;
+        for (const std::wstring& name : names)
+            arguments += Quoted(Presentation(name)) + L" 1 ";
+        program = &StartShown(arguments + L"/l", ShowEnvironment(log, {}, 2), main);
         if (!main)
             return false;
         tabs = FindChildOfClass(main, WC_TABCONTROLW);
@@ -277,7 +293,7 @@ protected:
 
 TEST_F(KeyboardTest, TabGoesThroughThePageControlThenTheButtonsAndCtrlTabTurnsThePages) {
     ViewerLog log = NewViewerLog();
-    ASSERT_TRUE(StartWithAPresentation(log));
+    ASSERT_TRUE(StartWithPresentations(log));
     EXPECT_TRUE(FocusOn(tabs)) << "the first control in tab order has no focus at start";
     const std::pair<const char*, HWND> order[] = {{"Add", add},          {"list", list}, {"Clear", clear},
                                                   {"About", about},      {"Save", save}, {"Load", load},
@@ -307,7 +323,7 @@ TEST_F(KeyboardTest, TabGoesThroughThePageControlThenTheButtonsAndCtrlTabTurnsTh
 
 TEST_F(KeyboardTest, ADisabledButtonHandsTheFocusOnAndAListCommandLeavesItInTheList) {
     ViewerLog log = NewViewerLog();
-    ASSERT_TRUE(StartWithAPresentation(log));
+    ASSERT_TRUE(StartWithPresentations(log, {L"a.ppt", L"b.ppt"}));
     ASSERT_TRUE(FocusMoves({VK_SHIFT, VK_TAB}, exit) && FocusMoves({VK_SHIFT, VK_TAB}, start));
     HWND viewerEdit = FindChild(main, TestViewerPath(), L"Edit");
     ASSERT_TRUE(SendWithin(viewerEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"")));
@@ -317,8 +333,14 @@ TEST_F(KeyboardTest, ADisabledButtonHandsTheFocusOnAndAListCommandLeavesItInTheL
     HWND del = FindChild(main, L"&Delete", L"Button");
     ASSERT_TRUE(SendKeyChord({VK_SPACE}) && qmtest::WaitFor([&] { return IsWindowEnabled(del) != FALSE; }));
     ASSERT_TRUE(SendKeyChord({VK_MENU, 'D'}));
-    ASSERT_TRUE(qmtest::WaitFor([&] { return ListBoxItems(list).empty() && !IsWindowEnabled(clear); }));
+    ASSERT_TRUE(qmtest::WaitFor([&] { return ListBoxItems(list).size() == 1 && !IsWindowEnabled(del); }));
     EXPECT_TRUE(FocusOn(list)) << "Delete leaves the focus elsewhere";
+
+    ASSERT_TRUE(FocusMoves({VK_TAB}, clear) && SendKeyChord({VK_RETURN}));
+    ASSERT_NE(program->WaitForMessageBox(), nullptr);
+    ASSERT_TRUE(SendKeyChord({'Y'}));
+    ASSERT_TRUE(qmtest::WaitFor([&] { return ListBoxItems(list).empty() && !IsWindowEnabled(clear); }));
+    EXPECT_TRUE(FocusOn(list)) << "Clear leaves the focus elsewhere";
 }
 
 COLORREF ScreenPixel(int x, int y) {
@@ -354,7 +376,7 @@ bool PageLooksRight(HWND page, const std::vector<HWND>& bordered, const std::vec
 
 TEST_F(KeyboardTest, BothPagesShowTheirControlsAtStartAndAfterEachTurn) {
     ViewerLog log = NewViewerLog();
-    ASSERT_TRUE(StartWithAPresentation(log));
+    ASSERT_TRUE(StartWithPresentations(log));
     std::vector<HWND> moveButtons, edits, labels;
     for (HWND child : ChildWindows(GetParent(list)))
         if ((GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW &&
@@ -382,7 +404,7 @@ TEST_F(KeyboardTest, BothPagesShowTheirControlsAtStartAndAfterEachTurn) {
 
 TEST_F(KeyboardTest, FocusComesBackAfterBoxesAndShowsAndTheDefaultFrameFollowsIt) {
     ViewerLog log = NewViewerLog();
-    ASSERT_TRUE(StartWithAPresentation(log));
+    ASSERT_TRUE(StartWithPresentations(log));
     const std::vector<HWND> startFramed{start};
     EXPECT_TRUE(FrameOn(startFramed));
     ASSERT_TRUE(FocusMoves({VK_TAB}, add));

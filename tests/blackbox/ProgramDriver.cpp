@@ -247,16 +247,6 @@ bool ProcessGuard::WaitForExit(Milliseconds deadline) {
     return process_ && qmtest::WaitFor([&] { return !Running(); }, deadline);
 }
 
-std::wstring WindowText(HWND window) {
-    // GetWindowText does not ask a window of another process, and an edit keeps its text itself.
-    wchar_t buffer[1024] = {};
-    DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL, 2000,
-                             &copied))
-        copied = static_cast<DWORD_PTR>(std::max(GetWindowTextW(window, buffer, 1024), 0));
-    return std::wstring(buffer, std::min<size_t>(copied, 1023));
-}
-
 std::wstring ClassName(HWND window) {
     wchar_t buffer[256] = {};
     int n = GetClassNameW(window, buffer, 256);
@@ -359,23 +349,6 @@ std::vector<std::wstring> ListBoxItems(HWND listBox) {
         items.push_back(text);
     }
     return items;
-}
-
-std::wstring MessageBoxText(HWND box) {
-    std::wstring text;
-    for (HWND child : ChildWindows(box)) {
-        if (Lower(ClassName(child)) != L"static")
-            continue;
-        if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-            continue;
-        std::wstring part = WindowText(child);
-        if (part.empty())
-            continue;
-        if (!text.empty())
-            text += L"\n";
-        text += part;
-    }
-    return text;
 }
 
 bool MessageBoxHasIcon(HWND box) {

@@ -2,6 +2,8 @@
 // Drives quillmont.exe from another process, the way a user or another program would: the
 // command line and the environment, top-level windows and their controls found from outside,
 // clicks, key presses and messages. Every wait has a deadline.
+#include "TestSupport.h"
+
 #include <windows.h>
 
 #include <chrono>
@@ -79,7 +81,7 @@ private:
 std::wstring QuillmontPath();
 std::wstring TestViewerPath();
 
-std::wstring WindowText(HWND window);
+using qmtest::WindowText;
 std::wstring ClassName(HWND window);
 DWORD WindowProcessId(HWND window);
 RECT WindowRect(HWND window);
@@ -100,8 +102,7 @@ std::vector<std::wstring> TabCaptions(HWND tabControl);
 // The items of a list box of another process (LB_GETTEXT crosses processes).
 std::vector<std::wstring> ListBoxItems(HWND listBox);
 
-// The text of a message box: its static controls that are not icons, joined by line breaks.
-std::wstring MessageBoxText(HWND box);
+using qmtest::MessageBoxText;
 bool MessageBoxHasIcon(HWND box);
 // Presses a button of a message box by caption (BM_CLICK, posted, since it ends a modal loop).
 bool PressMessageBoxButton(HWND box, const std::wstring& caption);

@@ -40,13 +40,10 @@ public:
               monitor.cbSize = sizeof(monitor);
               GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
               workArea = monitor.rcWork;
-              wchar_t buffer[4096] = {};
-              for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-                  wchar_t cls[32] = {};
-                  GetClassNameW(child, cls, 32);
-                  if (lstrcmpiW(cls, L"Static") != 0 || GetWindowTextLengthW(child) == 0)
+              text = qmtest::MessageBoxText(box);
+              for (HWND child : qmtest::MessageBoxTextControls(box)) {
+                  if (qmtest::WindowText(child).empty())
                       continue;
-                  GetWindowTextW(child, buffer, 4096);
                   RECT client{};
                   GetClientRect(child, &client);
                   textHeight = client.bottom;
@@ -59,29 +56,35 @@ public:
                   SelectObject(dc, old);
                   ReleaseDC(child, dc);
               }
-              text = buffer;
               PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
           }) {}
 };
 
-// Waits for a file dialog of the given title, then chooses the file (or cancels when the
-// file name is empty).
+// The edit that takes the file name in a file dialog.
+HWND FileNameEdit(HWND dialog) {
+    HWND edit = FindWindowExW(dialog, nullptr, L"ComboBoxEx32", nullptr);
+    if (edit)
+        edit = FindWindowExW(edit, nullptr, L"ComboBox", nullptr);
+    if (edit)
+        edit = FindWindowExW(edit, nullptr, L"Edit", nullptr);
+    return edit ? edit : FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+}
+
+// Waits for a file dialog of the given title and for its file name edit, then chooses the file
+// (or cancels when the file name is empty).
 class DialogDriver : public qmtest::BoxDriver {
 public:
     DialogDriver(const std::wstring& title, std::wstring file)
         : BoxDriver(title, [file](HWND dialog) {
-              Sleep(200);
+              HWND edit = nullptr;
+              EXPECT_TRUE(qmtest::WaitFor([&] {
+                  edit = FileNameEdit(dialog);
+                  return edit && IsWindowVisible(edit);
+              })) << "the file dialog has no file name edit";
               if (file.empty()) {
                   PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
                   return;
               }
-              HWND edit = FindWindowExW(dialog, nullptr, L"ComboBoxEx32", nullptr);
-              if (edit)
-                  edit = FindWindowExW(edit, nullptr, L"ComboBox", nullptr);
-              if (edit)
-                  edit = FindWindowExW(edit, nullptr, L"Edit", nullptr);
-              if (!edit)
-                  edit = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
               SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.c_str()));
               PostMessageW(dialog, WM_COMMAND, IDOK, 0);
           }) {}

@@ -2,12 +2,13 @@
 
 #include "LibraryCore.h"
 #include "TestSupport.h"
+#include "ViewerLog.h"
 
 #include <gtest/gtest.h>
 
 #include <shellapi.h>
 
-#include <charconv>
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <stdexcept>
@@ -22,11 +23,7 @@ using qmtest::Hex;
 
 using qmtest::Utf8;
 
-std::string HandleText(HWND window) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof(buffer), reinterpret_cast<uintptr_t>(window), 16);
-    return std::string(buffer, result.ptr);
-}
+using qmtest::HandleText;
 
 // A letter of the code page beyond ASCII, where the code page has one.
 std::wstring CodePageLetter() {
@@ -532,33 +529,10 @@ protected:
         return r;
     }
 
-    std::vector<std::string> LogLines() const {
-        if (!qmtest::FileExists(logPath))
-            return {};
-        std::string text = qmtest::ReadBytes(logPath);
-        std::vector<std::string> lines;
-        size_t start = 0;
-        for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-            lines.push_back(text.substr(start, end - start));
-        return lines;
-    }
+    // A line exactly as given, where the shared reader would take any line that begins with it.
     bool LogHas(const std::string& line) const {
-        for (const std::string& l : LogLines())
-            if (l == line)
-                return true;
-        return false;
-    }
-    int LogCount(const std::string& prefix) const {
-        int n = 0;
-        for (const std::string& l : LogLines())
-            n += l.rfind(prefix, 0) == 0 ? 1 : 0;
-        return n;
-    }
-    std::string LogValue(const std::string& prefix) const {
-        for (const std::string& l : LogLines())
-            if (l.rfind(prefix, 0) == 0)
-                return l.substr(prefix.size());
-        return "(no line " + prefix + ")";
+        const std::vector<std::string> lines = log.Lines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
     static std::vector<HWND> ShowWindows(DWORD processId) {
@@ -579,22 +553,18 @@ protected:
         return search.found;
     }
 
-    std::wstring ListFile(const std::wstring& name, const std::wstring& entries) {
+    std::wstring ListFile(const std::wstring& name, const std::vector<std::wstring>& entries) {
         std::wstring folder = temp.File(L"list folder " + CodePageLetter());
         CreateDirectoryW(folder.c_str(), nullptr);
         std::wstring path = folder + L"\\" + name;
-        std::string bytes = "\xff\xfe";
-        for (wchar_t c : entries) {
-            bytes += static_cast<char>(c & 0xff);
-            bytes += static_cast<char>(c >> 8);
-        }
-        qmtest::WriteBytes(path, bytes);
-        listBytes = bytes;
+        listBytes = qmtest::ListFileBytes(entries);
+        qmtest::WriteBytes(path, listBytes);
         return path;
     }
 
     qmtest::TempDir temp;
     std::wstring logPath = temp.File(L"viewer log.txt");
+    qmtest::ViewerLog log{logPath};
     std::wstring viewerPath;
     std::string listBytes;
     std::vector<HANDLE> started;
@@ -609,26 +579,26 @@ bool HoldsThreadHandle(DWORD threadId) {
 }
 
 TEST_F(Launch, ViewerReceivesBothPathsAndTheListAndTheCallerItsProcess) {
-    std::wstring list = ListFile(L"play list 1.txt", L"C:\\Show\\first talk.ppt\r\nD:\\b.pps\r\n");
+    std::wstring list = ListFile(L"play list 1.txt", {L"C:\\Show\\first talk.ppt", L"D:\\b.pps"});
     Result r = Start(viewerPath, list, 1);
     ASSERT_NE(r.id, 0u);
     ASSERT_NE(r.handle, nullptr);
     EXPECT_EQ(GetProcessId(r.handle), r.id);
-    ASSERT_TRUE(qmtest::WaitFor([&] { return LogCount("window ") > 0; }));
+    ASSERT_TRUE(qmtest::WaitFor([&] { return log.Count("window") > 0; }));
     EXPECT_EQ(WaitForSingleObject(r.handle, 0), static_cast<DWORD>(WAIT_TIMEOUT));
 
-    EXPECT_EQ(LogValue("args "), "3");
-    EXPECT_EQ(LogValue("arg 0 "), Utf8(viewerPath));
-    EXPECT_EQ(LogValue("arg 1 "), "/L");
-    EXPECT_EQ(LogValue("arg 2 "), Utf8(list));
-    EXPECT_EQ(LogValue("list "), Hex(listBytes));
+    EXPECT_EQ(log.Value("args"), "3");
+    EXPECT_EQ(log.Value("arg 0"), Utf8(viewerPath));
+    EXPECT_EQ(log.Value("arg 1"), "/L");
+    EXPECT_EQ(log.Value("arg 2"), Utf8(list));
+    EXPECT_EQ(log.Value("list"), Hex(listBytes));
     EXPECT_TRUE(LogHas("entry C:\\Show\\first talk.ppt"));
     EXPECT_TRUE(LogHas("entry D:\\b.pps"));
     int32_t left = 0, top = 0, width = 0, height = 0;
     ::GetMonitorInfo(1, &left, &top, &width, &height);
-    EXPECT_EQ(LogValue("startup "), std::to_string(left) + " " + std::to_string(top));
+    EXPECT_EQ(log.Value("startup"), std::to_string(left) + " " + std::to_string(top));
 
-    std::string pidLine = LogValue("pid ");
+    const std::string pidLine = log.Value("pid").value_or("");
     EXPECT_EQ(pidLine.substr(0, pidLine.find(' ')), std::to_string(r.id));
     DWORD threadId = static_cast<DWORD>(std::stoul(pidLine.substr(pidLine.find("thread ") + 7)));
     EXPECT_FALSE(HoldsThreadHandle(threadId)) << "the viewer's thread handle was left open";
@@ -639,7 +609,7 @@ TEST_F(Launch, ViewerReceivesBothPathsAndTheListAndTheCallerItsProcess) {
 }
 
 TEST_F(Launch, NothingStartsWhenAPathIsMissingOrCouldAddArguments) {
-    std::wstring list = ListFile(L"list.txt", L"C:\\a.ppt\r\n");
+    std::wstring list = ListFile(L"list.txt", {L"C:\\a.ppt"});
     auto expectNothing = [](Result r, const char* what) {
         EXPECT_EQ(r.id, 0u) << what;
         EXPECT_EQ(r.handle, nullptr) << what;
@@ -670,17 +640,18 @@ TEST_F(Launch, NothingStartsWhenAPathIsMissingOrCouldAddArguments) {
     ASSERT_NE(last.id, 0u);
     EXPECT_EQ(WaitForSingleObject(last.handle, 20000), WAIT_OBJECT_0);
     ASSERT_TRUE(qmtest::WaitFor([&] { return LogHas("exit"); }));
-    EXPECT_EQ(LogCount("pid "), 1);
-    EXPECT_EQ(LogCount("startup "), 0) << "no monitor -1 to hint at";
-    EXPECT_EQ(LogCount("window "), 0);
+    EXPECT_EQ(log.Count("pid"), 1);
+    EXPECT_EQ(log.Count("startup"), 0) << "no monitor -1 to hint at";
+    EXPECT_EQ(log.Count("window"), 0);
 }
 
 TEST_F(Launch, TestViewerReportsItsWindowAndEndsWhenClosed) {
-    Result r = Start(viewerPath, ListFile(L"list.txt", L""));
+    Result r = Start(viewerPath, ListFile(L"list.txt", {}));
     ASSERT_NE(r.id, 0u);
-    ASSERT_TRUE(qmtest::WaitFor([&] { return ShowWindows(r.id).size() == 1 && LogCount("window ") == 1; }));
+    ASSERT_TRUE(qmtest::WaitFor([&] { return ShowWindows(r.id).size() == 1 && log.Count("window") == 1; }));
     HWND window = ShowWindows(r.id)[0];
-    EXPECT_TRUE(IsWindowVisible(window));
+    // The viewer logs its window before it shows it.
+    EXPECT_TRUE(qmtest::WaitFor([&] { return IsWindowVisible(window) != FALSE; }));
     RECT rect{};
     GetWindowRect(window, &rect);
     int32_t left = 0, top = 0, width = 0, height = 0;
@@ -702,7 +673,7 @@ TEST_F(Launch, TestViewerReportsItsWindowAndEndsWhenClosed) {
 }
 
 TEST_F(Launch, TestViewerFaultsOnDemand) {
-    std::wstring list = ListFile(L"list.txt", L"C:\\a.ppt\r\n");
+    std::wstring list = ListFile(L"list.txt", {L"C:\\a.ppt"});
     SetEnvironmentVariableW(L"QM_TESTVIEWER_MODE", L"multi");
     Result multi = Start(viewerPath, list);
     ASSERT_NE(multi.id, 0u);

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -163,6 +164,48 @@ std::string Utf8(std::wstring_view text) {
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr,
                         nullptr);
     return out;
+}
+
+std::wstring FromUtf8(std::string_view utf8) {
+    if (utf8.empty())
+        return {};
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(std::max(n, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    return wide;
+}
+
+std::wstring WindowText(HWND window) {
+    wchar_t buffer[4096] = {};
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL, 2000,
+                             &copied))
+        copied = static_cast<DWORD_PTR>(std::max(GetWindowTextW(window, buffer, 4096), 0));
+    return std::wstring(buffer, std::min<size_t>(copied, 4095));
+}
+
+std::vector<HWND> MessageBoxTextControls(HWND box) {
+    std::vector<HWND> controls;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t cls[16] = {};
+        GetClassNameW(child, cls, 16);
+        if (lstrcmpiW(cls, L"Static") == 0 && (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
+            controls.push_back(child);
+    }
+    return controls;
+}
+
+std::wstring MessageBoxText(HWND box) {
+    std::wstring text;
+    for (HWND control : MessageBoxTextControls(box)) {
+        const std::wstring part = WindowText(control);
+        if (part.empty())
+            continue;
+        if (!text.empty())
+            text += L"\n";
+        text += part;
+    }
+    return text;
 }
 
 std::wstring BinDir() {

@@ -1,5 +1,6 @@
 #pragma once
-// Helpers shared by the tests: temporary folders and files, waiting for a condition.
+// Helpers shared by the tests: temporary folders and files, waiting for a condition, reading what a
+// window shows.
 #include <windows.h>
 
 #include <chrono>
@@ -41,8 +42,18 @@ void PumpMessages();
 // Lower-case hexadecimal digits of every byte.
 std::string Hex(std::string_view bytes);
 
-// UTF-8 text for messages and logs.
+// UTF-8 text for messages and logs, and back.
 std::string Utf8(std::wstring_view text);
+std::wstring FromUtf8(std::string_view utf8);
+
+// The text of a window of any thread or process: GetWindowText does not ask a window of another
+// process, and an edit keeps its text itself.
+std::wstring WindowText(HWND window);
+
+// The static controls of a message box that show its text, not its icon, in order.
+std::vector<HWND> MessageBoxTextControls(HWND box);
+// The text of a message box: the texts of those controls that have one, joined by line breaks.
+std::wstring MessageBoxText(HWND box);
 
 // The folder that holds the built programs (quillmont.exe, Quillmont.dll, test programs).
 std::wstring BinDir();

@@ -248,21 +248,6 @@ HWND FindDescendant(HWND parent, const wchar_t* windowClass) {
     return search.second;
 }
 
-std::wstring TextOf(HWND hwnd) {
-    wchar_t buffer[1024] = {};
-    GetWindowTextW(hwnd, buffer, 1024);
-    return buffer;
-}
-
-// The text of a message box: its first static control with text.
-std::wstring MessageText(HWND box) {
-    std::wstring text;
-    for (HWND s = FindWindowExW(box, nullptr, L"Static", nullptr); s && text.empty();
-         s = FindWindowExW(box, s, L"Static", nullptr))
-        text = TextOf(s);
-    return text;
-}
-
 TEST(Timer, FiresOnlyWhileEnabledAndNeverAfterItIsGone) {
     // A second timer's ticks show that time passed and timers were dispatched.
     tk::Timer reference(10);
@@ -329,7 +314,7 @@ TEST(Timer, AnExceptionShowsOneErrorBoxAndTheTimerGoesOn) {
         for (HWND w = FindWindowW(L"#32770", L"Timer test"); w;
              w = FindWindowExW(nullptr, w, L"#32770", L"Timer test"))
             ++boxes;
-        text = MessageText(box);
+        text = qmtest::MessageBoxText(box);
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
     failing.SetEnabled(true);
@@ -385,7 +370,7 @@ TEST(FileDialog, OpenGivesTheFullPathAndKeepsNameAndFilterForTheNextRun) {
 
     std::wstring offered;
     qmtest::BoxDriver cancel(L"Open test", [&](HWND box) {
-        offered = TextOf(FindDescendant(box, L"Edit"));
+        offered = qmtest::WindowText(FindDescendant(box, L"Edit"));
         Press(box, IDCANCEL);
     });
     chosen = dialog.Execute(nullptr);

@@ -112,13 +112,7 @@ TEST(ErrorBox, AnExceptionInAHandlerDoesNotEscapeTheWindowProcedure) {
     // Close the error box as soon as it appears and read its text.
     std::wstring seen;
     qmtest::BoxDriver closer(L"Toolkit test", [&](HWND box) {
-        HWND text = FindWindowExW(box, nullptr, L"Static", nullptr);
-        while (text && GetWindowTextLengthW(text) == 0)
-            text = FindWindowExW(box, text, L"Static", nullptr);
-        wchar_t buffer[256] = {};
-        if (text)
-            GetWindowTextW(text, buffer, 256);
-        seen = buffer;
+        seen = qmtest::MessageBoxText(box);
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
     SendMessageW(button.Handle(), BM_CLICK, 0, 0);

@@ -6,13 +6,13 @@
 // kSlowFocusMs over every WM_SETFOCUS).
 // QM_TESTVIEWER_SECONDS ends it on its own; it never runs longer than kMaxSeconds.
 #include "TestSupport.h"
+#include "ViewerLog.h"
 
 #include <windows.h>
 
 #include <shellapi.h>
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,11 +43,7 @@ using qmtest::Utf8;
 
 using qmtest::Hex;
 
-std::string HandleText(HWND window) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof(buffer), reinterpret_cast<uintptr_t>(window), 16);
-    return std::string(buffer, result.ptr);
-}
+using qmtest::HandleText;
 
 // One WriteFile per line on a file opened for appending, so that lines of several viewers and
 // readers in other processes never see half a line.
