@@ -24,6 +24,7 @@ constexpr const char* PresentationKey = "Presentation";
 constexpr const char* ViewerKey = "PowerPoint Viewer";
 constexpr const char* StartMonitorKey = "Start Monitor";
 constexpr const char* CountKey = "TotalPresentationCount";
+constexpr const char* SettingsKeys[] = {PresentationKey, ViewerKey, StartMonitorKey, CountKey};
 
 constexpr DWORD ValueBufferSize = 2048;
 
@@ -41,11 +42,16 @@ std::wstring ProfilePath(const std::wstring& fileName) {
     return path;
 }
 
-// Has the system write out and drop its cached copy of the file, whatever happened before.
+// Has the system write out and drop its cached copy of the file, so that it reads the file again.
+void ReleaseProfile(const std::wstring& fileName) {
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, fileName.c_str());
+}
+
+// Releases the file's cached copy, whatever happened before.
 class ProfileFlush {
 public:
     explicit ProfileFlush(const std::wstring& fileName) : fileName_(fileName) {}
-    ~ProfileFlush() { WritePrivateProfileStringW(nullptr, nullptr, nullptr, fileName_.c_str()); }
+    ~ProfileFlush() { ReleaseProfile(fileName_); }
     ProfileFlush(const ProfileFlush&) = delete;
     ProfileFlush& operator=(const ProfileFlush&) = delete;
 
@@ -55,10 +61,11 @@ private:
 
 // Values are read wide, so that a UTF-16 file gives them exactly; the system widens the text of an
 // ANSI file through the code page.
-std::wstring ReadString(const std::wstring& fileName, const char* section, const char* key) {
+std::wstring ReadString(const std::wstring& fileName, const char* section, const char* key,
+                        const wchar_t* absent = L"") {
     wchar_t buffer[ValueBufferSize];
-    DWORD length = GetPrivateProfileStringW(AnsiToWide(section).c_str(), AnsiToWide(key).c_str(), L"", buffer,
-                                            ValueBufferSize, fileName.c_str());
+    DWORD length = GetPrivateProfileStringW(AnsiToWide(section).c_str(), AnsiToWide(key).c_str(), absent,
+                                            buffer, ValueBufferSize, fileName.c_str());
     return std::wstring(buffer, std::min(length, ValueBufferSize - 1));
 }
 
@@ -81,30 +88,36 @@ std::optional<std::string> FileStart(const std::wstring& fileName, DWORD count) 
     return bytes;
 }
 
-// The lines of a section as the profile functions keep them: "name=value", or "name" for a line
-// without "=", in the file's order.
-std::vector<std::wstring> ReadSectionLines(const std::wstring& fileName, const char* section) {
+// The NUL-ended strings that a profile function lists, asked again with a larger buffer while the
+// list comes back cut short, with a length of size - 2.
+template <typename List> std::vector<std::wstring> ReadProfileList(List list) {
     std::vector<wchar_t> buffer(65536);
     DWORD length = 0;
     for (;;) {
         const auto size = static_cast<DWORD>(buffer.size());
-        length =
-            GetPrivateProfileSectionW(AnsiToWide(section).c_str(), buffer.data(), size, fileName.c_str());
-        // A section that does not fit comes back cut short, with a length of size - 2.
+        length = list(buffer.data(), size);
         if (length + 2 < size)
             break;
         buffer.resize(buffer.size() * 2);
     }
-    std::vector<std::wstring> lines;
+    std::vector<std::wstring> strings;
     for (size_t start = 0; start < length;) {
         size_t end = start;
         while (end < length && buffer[end] != L'\0')
             ++end;
         if (end > start)
-            lines.emplace_back(buffer.data() + start, end - start);
+            strings.emplace_back(buffer.data() + start, end - start);
         start = end + 1;
     }
-    return lines;
+    return strings;
+}
+
+// The lines of a section as the profile functions keep them: "name=value", or "name" for a line
+// without "=", in the file's order.
+std::vector<std::wstring> ReadSectionLines(const std::wstring& fileName, const std::wstring& section) {
+    return ReadProfileList([&](wchar_t* buffer, DWORD size) {
+        return GetPrivateProfileSectionW(section.c_str(), buffer, size, fileName.c_str());
+    });
 }
 
 // A value that the profile reader is known to give back as it stands: no quote at its start, which
@@ -133,7 +146,7 @@ bool IsBareName(std::wstring_view name) {
 // on its own, so the platform's rules for quotes, cuts, blanks and letters beyond ASCII decide it.
 std::vector<std::wstring> ReadPresentations(const std::wstring& fileName, int32_t count) {
     std::map<int32_t, std::optional<std::wstring>> values;
-    for (const std::wstring& line : ReadSectionLines(fileName, PresentationsSection)) {
+    for (const std::wstring& line : ReadSectionLines(fileName, AnsiToWide(PresentationsSection))) {
         const size_t equals = line.find(L'=');
         const std::wstring_view name = std::wstring_view(line).substr(0, equals);
         const int32_t position = CandidateKeyPosition(name, PresentationKey, count);
@@ -155,6 +168,105 @@ std::vector<std::wstring> ReadPresentations(const std::wstring& fileName, int32_
     }
     return presentations;
 }
+
+bool SameText(std::wstring_view a, std::wstring_view b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
+// The lines of every section, in the file's order, that no write of a list of count entries
+// touches: keys that SaveInfo does not write, and other sections whole.
+using SectionLines = std::vector<std::pair<std::wstring, std::vector<std::wstring>>>;
+SectionLines LinesNotWritten(const std::wstring& fileName, int32_t count) {
+    const std::wstring settings = AnsiToWide(SettingsSection),
+                       presentations = AnsiToWide(PresentationsSection);
+    auto written = [&](const std::wstring& section, std::wstring_view key) {
+        if (SameText(section, presentations))
+            return CandidateKeyPosition(key, PresentationKey, count) != 0;
+        return SameText(section, settings) &&
+               std::any_of(std::begin(SettingsKeys), std::end(SettingsKeys),
+                           [&](const char* name) { return SameText(key, AnsiToWide(name)); });
+    };
+    SectionLines sections;
+    const std::vector<std::wstring> names = ReadProfileList([&](wchar_t* buffer, DWORD size) {
+        return GetPrivateProfileSectionNamesW(buffer, size, fileName.c_str());
+    });
+    for (const std::wstring& name : names) {
+        std::vector<std::wstring> lines;
+        for (std::wstring& line : ReadSectionLines(fileName, name))
+            if (!written(name, std::wstring_view(line).substr(0, line.find(L'='))))
+                lines.push_back(std::move(line));
+        sections.emplace_back(name, std::move(lines));
+    }
+    return sections;
+}
+
+// Whether the file ends with a line break, in UTF-16 when wide; an empty file has nothing to lose.
+bool EndsWithLineBreak(const std::wstring& fileName, bool wide) {
+    tk::FileHandle file(CreateFileW(fileName.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || !GetFileSizeEx(file.Get(), &size))
+        return false;
+    if (size.QuadPart == 0)
+        return true;
+    const DWORD tail = wide ? 2 : 1;
+    LARGE_INTEGER at{};
+    at.QuadPart = size.QuadPart - tail;
+    char bytes[2] = {};
+    DWORD read = 0;
+    return at.QuadPart >= 0 && SetFilePointerEx(file.Get(), at, nullptr, FILE_BEGIN) &&
+           ReadFile(file.Get(), bytes, tail, &read, nullptr) && read == tail && bytes[0] == '\n' &&
+           bytes[1] == '\0';
+}
+
+// A copy of a file (or an empty file when there is none) in the same folder, for the profile
+// writer to work on while the file itself stays as it was. It takes the file's place in one step,
+// and is deleted on every other path.
+class ScratchCopy {
+public:
+    // Path() is empty when the folder takes no new file or the file cannot be read.
+    ScratchCopy(const std::wstring& original, bool exists) {
+        const size_t slash = original.find_last_of(L"\\/");
+        const std::wstring folder = slash == std::wstring::npos ? L"." : original.substr(0, slash + 1);
+        wchar_t path[MAX_PATH];
+        if (!GetTempFileNameW(folder.c_str(), L"qm", 0, path))
+            return;
+        path_ = path;
+        // The copy takes the file's attributes along; the profile writer needs a plain file.
+        if (exists &&
+            (!CopyFileW(original.c_str(), path, FALSE) || !SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL)))
+            Discard();
+    }
+    ~ScratchCopy() { Discard(); }
+    ScratchCopy(const ScratchCopy&) = delete;
+    ScratchCopy& operator=(const ScratchCopy&) = delete;
+
+    const std::wstring& Path() const { return path_; }
+
+    // Puts the copy, with the given attributes (none: as it is), in the original's place.
+    bool Replace(const std::wstring& original, DWORD attributes) {
+        ReleaseProfile(path_);
+        if ((attributes != 0 && !SetFileAttributesW(path_.c_str(), attributes)) ||
+            !MoveFileExW(path_.c_str(), original.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return false;
+        path_.clear();
+        return true;
+    }
+
+private:
+    void Discard() {
+        if (path_.empty())
+            return;
+        // Released first: the system might otherwise write its cached copy out again.
+        ReleaseProfile(path_);
+        DeleteFileW(path_.c_str());
+        path_.clear();
+    }
+
+    std::wstring path_;
+};
 
 } // namespace
 
@@ -192,31 +304,63 @@ std::vector<std::wstring> SaveInfo(const std::wstring& name, const TInfo& info) 
     ProfileFlush flush(fileName);
     if (info.List.empty())
         throw std::out_of_range("List index out of bounds (0)");
+    const tk::Error failed(L"Unable to write to " + name);
+    // The profile writer may report success when the disk is full and leave the file cut short, so
+    // it works on a copy, which replaces the file only once it reads back whole.
+    const DWORD attributes = GetFileAttributesW(fileName.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        throw failed;
+    ScratchCopy copy(fileName, exists);
+    const std::wstring& scratch = copy.Path();
+    if (scratch.empty())
+        throw failed;
     // The profile functions keep an existing UTF-16 file in UTF-16, any other in the ANSI code page.
-    const bool wideFile = FileStart(fileName, 2) == "\xFF\xFE";
-    std::vector<std::wstring> altered;
+    const bool wideFile = FileStart(scratch, 2) == "\xFF\xFE";
+    const auto count = static_cast<int32_t>(info.List.size());
+    const SectionLines kept = LinesNotWritten(scratch, count);
+    const bool endedWithLineBreak = EndsWithLineBreak(scratch, wideFile);
+
+    // Each write gives what the reader should give back for it.
     auto write = [&](const char* section, const std::string& key, const std::wstring& value) {
         if (!WritePrivateProfileStringW(AnsiToWide(section).c_str(), AnsiToWide(key).c_str(), value.c_str(),
-                                        fileName.c_str()))
-            throw tk::Error(L"Unable to write to " + name);
+                                        scratch.c_str()))
+            throw failed;
+        return ReadsBackAsIs(value) ? value : ReadString(scratch, section, key.c_str());
     };
     // A value goes into an ANSI file as its ANSI form gives it back, so that the system's own
     // conversion on writing changes nothing more. A value that this alters, or that the reader
     // gives back otherwise (trimmed, unquoted, cut), is reported.
+    std::vector<std::wstring> altered;
     auto writePath = [&](const char* section, const std::string& key, const std::wstring& value) {
         const std::wstring written = wideFile ? value : AnsiToWide(WideToAnsi(value));
-        write(section, key, written);
-        const bool readsBack = written == value && (ReadsBackAsIs(written) ||
-                                                    ReadString(fileName, section, key.c_str()) == value);
-        if (!readsBack && std::find(altered.begin(), altered.end(), value) == altered.end())
+        std::wstring answer = write(section, key, written);
+        if ((written != value || answer != value) &&
+            std::find(altered.begin(), altered.end(), value) == altered.end())
             altered.push_back(value);
+        return answer;
     };
-    writePath(SettingsSection, PresentationKey, info.List.front());
-    writePath(SettingsSection, ViewerKey, info.ViewerFileName);
-    write(SettingsSection, StartMonitorKey, std::to_wstring(info.StartMonitor));
-    write(SettingsSection, CountKey, std::to_wstring(info.List.size()));
+    const std::wstring settings[] = {
+        writePath(SettingsSection, PresentationKey, info.List.front()),
+        writePath(SettingsSection, ViewerKey, info.ViewerFileName),
+        write(SettingsSection, StartMonitorKey, std::to_wstring(info.StartMonitor)),
+        write(SettingsSection, CountKey, std::to_wstring(info.List.size()))};
+    std::vector<std::wstring> presentations;
     for (size_t i = 0; i < info.List.size(); ++i)
-        writePath(PresentationsSection, PresentationKey + std::to_string(i + 1), info.List[i]);
+        presentations.push_back(
+            writePath(PresentationsSection, PresentationKey + std::to_string(i + 1), info.List[i]));
+
+    // Read from the disk, not the system's cached copy: every value written, and everything else
+    // of the file up to its last line.
+    ReleaseProfile(scratch);
+    bool whole = ReadPresentations(scratch, count) == presentations &&
+                 (!endedWithLineBreak || EndsWithLineBreak(scratch, wideFile));
+    for (size_t i = 0; i < std::size(SettingsKeys); ++i)
+        whole = whole && ReadString(scratch, SettingsSection, SettingsKeys[i], L"\n") == settings[i];
+    const SectionLines now = whole ? LinesNotWritten(scratch, count) : SectionLines();
+    whole = whole && now.size() >= kept.size() && std::equal(kept.begin(), kept.end(), now.begin());
+    if (!whole || !copy.Replace(fileName, exists ? attributes : 0))
+        throw failed;
     return altered;
 }
 

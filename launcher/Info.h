@@ -33,10 +33,11 @@ void FreeInfo(TInfo& info);
 // without sharing, say). A relative file name is taken relative to the current folder.
 bool LoadInfo(const std::wstring& fileName, TInfo& info);
 
-// Writes the record into the file, leaving every other key of the file as it was. Throws
-// tk::Error "Unable to write to <fileName>" when a write fails, and an index error, before
-// writing anything, when List is empty. An existing UTF-16 file takes the values as they stand,
-// any other file as the ANSI code page holds them (a character it lacks becomes its default
+// Writes the record into the file, leaving every other key of the file as it was. Throws tk::Error
+// "Unable to write to <fileName>" when the file cannot be written whole (a full disk, a read-only
+// file, a folder that takes no new file), and an index error, before writing anything, when List is
+// empty; either way the file stays as it was. An existing UTF-16 file takes the values as they
+// stand, any other file as the ANSI code page holds them (a character it lacks becomes its default
 // character). A relative file name is taken relative to the current folder. The paths that will not
 // read back as they stand, altered so, trimmed or unquoted by the reader or longer than the 2047
 // characters that it takes, are returned, each once, in the order written.

@@ -216,10 +216,67 @@ TEST_F(SettingsFile, FailedWriteRaisesUnableToWriteAndKeepsNoPhantomValues) {
         }
     }
     EXPECT_EQ(Text(), before);
+    // Nor is a read-only file replaced.
+    ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_THROW(qm::SaveInfo(W(file), {{L"x.ppt"}, L"new.exe", 7, false}), tk::Error);
+    EXPECT_TRUE(GetFileAttributesA(file.c_str()) & FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(Text(), before);
     // Loading afterwards sees the file as it is, not the values that could not be written.
     qm::TInfo loaded = Load();
     EXPECT_EQ(loaded.StartMonitor, 3);
     EXPECT_EQ(loaded.ViewerFileName, L"kept.exe");
+}
+
+// Run with the full-disk stand-in, which lets each file of a folder named "full-volume" take only so
+// many bytes: a save that does not fit fails with its message and leaves the file exactly as it
+// was, whether the disk runs out in another program's section or in the list itself.
+TEST_F(SettingsFile, FullDiskLeavesTheFileAsItWas) {
+    const std::wstring volume = dir.File(L"full-volume\\"), probe = volume + L"probe";
+    ASSERT_TRUE(CreateDirectoryW(volume.c_str(), nullptr));
+    qmtest::WriteBytes(probe, std::string(65536, 'x'));
+    const size_t room = qmtest::ReadBytes(probe).size();
+    ASSERT_TRUE(DeleteFileW(probe.c_str()));
+    if (room == 65536)
+        GTEST_SKIP() << "files are written whole here";
+
+    const std::string a = Present("a.ppt"), b = Present("b.ppt"), c = Present("c.ppt");
+    std::string text =
+        "[Settings]\r\nPresentation=" + a +
+        "\r\nPowerPoint Viewer=C:\\pptview.exe\r\nStart Monitor=1\r\nTotalPresentationCount=3\r\n"
+        "[Presentations]\r\nPresentation1=" +
+        a + "\r\nPresentation2=" + b + "\r\nPresentation3=" + c + "\r\n[Other Program]\r\nNotes=";
+    ASSERT_LT(text.size() + 100, room);
+    text += std::string(room - 8 - text.size(), 'n') + "\r\n";
+    const std::wstring settings = volume + L"settings.qlmv";
+    qmtest::WriteBytes(settings, text);
+    ASSERT_EQ(qmtest::ReadBytes(settings), text);
+
+    // A longer viewer path leaves no room for the end of the other section; a longer list, for itself.
+    const qm::TInfo saves[] = {{{W(a), W(b), W(c)}, L"C:\\Program Files\\Viewer\\pptview.exe", 1, false},
+                               {List(room / 20, W(c)), L"C:\\pptview.exe", 1, false}};
+    for (const qm::TInfo& save : saves) {
+        try {
+            qm::SaveInfo(settings, save);
+            ADD_FAILURE() << "no error";
+        } catch (const tk::Error& e) {
+            EXPECT_EQ(e.Message(), L"Unable to write to " + settings);
+        }
+        EXPECT_EQ(qmtest::ReadBytes(settings), text);
+        qm::TInfo loaded;
+        qm::LoadInfo(settings, loaded);
+        EXPECT_EQ(loaded.List, (List{W(a), W(b), W(c)}));
+    }
+    // Nothing is left beside the file.
+    WIN32_FIND_DATAW found;
+    tk::FindHandle find(FindFirstFileW((volume + L"*").c_str(), &found));
+    ASSERT_TRUE(find);
+    List names;
+    do {
+        if (wcscmp(found.cFileName, L".") && wcscmp(found.cFileName, L".."))
+            names.push_back(found.cFileName);
+    } while (FindNextFileW(find.Get(), &found));
+    EXPECT_EQ(names, List{L"settings.qlmv"});
 }
 
 TEST_F(SettingsFile, EmptyListFailsBeforeAnyWrite) {
