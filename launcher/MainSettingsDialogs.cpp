@@ -7,6 +7,7 @@
 #include "PathFit.h"
 #include "PresentationLibrary.h"
 #include "StartUp.h"
+#include "WarningBox.h"
 
 #include <algorithm>
 
@@ -67,7 +68,7 @@ void TMainForm::SaveButtonClick() {
             L"but will not load back unchanged:%s1%",
             NamedPaths(altered, fits), L"");
     };
-    tk::ShowFittedMessageBox(Handle(), warning, kApplicationTitle, MB_ICONWARNING);
+    tk::ShowWarningBox(Handle(), warning, kApplicationTitle);
 }
 
 void TMainForm::LoadButtonClick() {
