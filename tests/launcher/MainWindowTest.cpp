@@ -656,10 +656,13 @@ TEST_F(MainWindowTest, SavingNamesThePathsTheSettingsFileCannotHoldAndKeepsToThe
             form->SaveButtonClick();
         }
         ok.Join();
-        EXPECT_EQ(ok.text,
-                  L"The settings file cannot hold these paths as they are; they were saved, but will "
-                  L"not load back unchanged:\n" +
-                      viewer + L"\n" + odd);
+        EXPECT_EQ(
+            ok.text,
+            L"The settings were saved, but the settings file cannot hold these paths as they are. When the "
+            L"file is loaded, the presentations among them will be missing from the list (or listed under "
+            L"the changed name, where a file of that name exists), and a viewer path among them will be "
+            L"shown changed:\n" +
+                viewer + L"\n" + odd);
     }
     ASSERT_TRUE(qmtest::FileExists(settings)) << "the settings went to another file";
 
