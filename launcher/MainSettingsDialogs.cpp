@@ -7,6 +7,7 @@
 #include "PathFit.h"
 #include "PresentationLibrary.h"
 #include "StartUp.h"
+#include "WarningBox.h"
 
 #include <algorithm>
 
@@ -60,14 +61,18 @@ void TMainForm::SaveButtonClick() {
     const std::vector<std::wstring> altered = qm::SaveInfo(SaveDialogW.FileName, FInfo);
     if (altered.empty())
         return;
+    // What LoadInfo makes of each: a presentation whose altered path names no file is
+    // left out, one that names a file comes back as that file, and a viewer path comes back altered.
     auto warning = [&altered](const tk::LineFits& fits) {
         return qm::LocalizeMessageFmt(
-            UserLangID, "MainForm:PathsNotSavedExactly",
-            L"The settings file cannot hold these paths as they are; they were saved, "
-            L"but will not load back unchanged:%s1%",
+            UserLangID, "MainForm:PathsChangedOnLoad",
+            L"The settings were saved, but the settings file cannot hold these paths as they are. When "
+            L"the file is loaded, the presentations among them will be missing from the list (or listed "
+            L"under the changed name, where a file of that name exists), and a viewer path among them "
+            L"will be shown changed:%s1%",
             NamedPaths(altered, fits), L"");
     };
-    tk::ShowFittedMessageBox(Handle(), warning, kApplicationTitle, MB_ICONWARNING);
+    tk::ShowWarningBox(Handle(), warning, kApplicationTitle);
 }
 
 void TMainForm::LoadButtonClick() {

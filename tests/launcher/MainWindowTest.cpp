@@ -13,6 +13,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <tuple>
 
 namespace {
@@ -24,9 +25,12 @@ struct SeenBox {
     std::wstring text;
     RECT rect{};
     RECT workArea{};
-    // The height of the text and of one of its lines.
-    int textHeight = 0;
+    // Where its text and its icon lie on the screen; the icon's rectangle stays empty when none shows.
+    RECT textRect{};
+    RECT iconRect{};
     int lineHeight = 0;
+    // How wide each line of the text is in the box's font.
+    std::vector<int> lineWidths;
 };
 
 // Answers the next message box of this process with the given button; read what it saw after
@@ -41,18 +45,31 @@ public:
               GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
               workArea = monitor.rcWork;
               text = qmtest::MessageBoxText(box);
+              for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                  wchar_t cls[16] = {};
+                  GetClassNameW(child, cls, 16);
+                  if (lstrcmpiW(cls, L"Static") == 0 &&
+                      (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && IsWindowVisible(child) &&
+                      SendMessageW(child, STM_GETICON, 0, 0))
+                      GetWindowRect(child, &iconRect);
+              }
               for (HWND child : qmtest::MessageBoxTextControls(box)) {
                   if (qmtest::WindowText(child).empty())
                       continue;
-                  RECT client{};
-                  GetClientRect(child, &client);
-                  textHeight = client.bottom;
+                  GetWindowRect(child, &textRect);
                   HDC dc = GetDC(child);
                   HGDIOBJ old =
                       SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
                   TEXTMETRICW metrics{};
                   GetTextMetricsW(dc, &metrics);
                   lineHeight = metrics.tmHeight;
+                  for (size_t start = 0, end = 0; end != std::wstring::npos; start = end + 1) {
+                      end = text.find(L'\n', start);
+                      const std::wstring line = text.substr(start, end - start);
+                      SIZE size{};
+                      GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
+                      lineWidths.push_back(size.cx);
+                  }
                   SelectObject(dc, old);
                   ReleaseDC(child, dc);
               }
@@ -643,10 +660,13 @@ TEST_F(MainWindowTest, SavingNamesThePathsTheSettingsFileCannotHoldAndKeepsToThe
             form->SaveButtonClick();
         }
         ok.Join();
-        EXPECT_EQ(ok.text,
-                  L"The settings file cannot hold these paths as they are; they were saved, but will "
-                  L"not load back unchanged:\n" +
-                      viewer + L"\n" + odd);
+        EXPECT_EQ(
+            ok.text,
+            L"The settings were saved, but the settings file cannot hold these paths as they are. When the "
+            L"file is loaded, the presentations among them will be missing from the list (or listed under "
+            L"the changed name, where a file of that name exists), and a viewer path among them will be "
+            L"shown changed:\n" +
+                viewer + L"\n" + odd);
     }
     ASSERT_TRUE(qmtest::FileExists(settings)) << "the settings went to another file";
 
@@ -659,13 +679,53 @@ TEST_F(MainWindowTest, SavingNamesThePathsTheSettingsFileCannotHoldAndKeepsToThe
     EXPECT_EQ(form->ViewerFileNameEditW->Text(), L"C:\\?\\pptview.exe");
 }
 
+// Saves the list into the file and answers the warning that follows.
+SeenBox SaveWithWarning(TMainForm& form, const Items& paths, const std::wstring& settings) {
+    form.PPTFileNameListBoxW->Clear();
+    form.PPTFileNameListBoxW->AppendAll(paths);
+    form.ViewerFileNameEditW->SetText(L"C:\\pptview.exe");
+    BoxAnswerer ok(IDOK);
+    {
+        DialogDriver chooser(L"Save Quillmont Settings", settings);
+        form.SaveButtonClick();
+    }
+    ok.Join();
+    return ok;
+}
+
+std::vector<std::wstring> LinesOf(const std::wstring& text) {
+    std::vector<std::wstring> lines;
+    for (size_t start = 0, end = 0; end != std::wstring::npos; start = end + 1) {
+        end = text.find(L'\n', start);
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+// The whole box lies in the work area, its icon at the top left beside its text, and no line after
+// the first, the only one that may wrap, is wider than the text.
+void ExpectLikeEveryOtherBox(const SeenBox& box) {
+    RECT inside;
+    IntersectRect(&inside, &box.rect, &box.workArea);
+    EXPECT_TRUE(EqualRect(&inside, &box.rect))
+        << box.rect.left << "," << box.rect.top << " - " << box.rect.right << "," << box.rect.bottom;
+    EXPECT_FALSE(IsRectEmpty(&box.iconRect)) << "no icon shows";
+    EXPECT_LE(box.iconRect.right, box.textRect.left) << "the icon is not left of the text";
+    EXPECT_LE(std::abs(box.iconRect.top - box.textRect.top), box.lineHeight)
+        << "the icon is at " << box.iconRect.top << ", the text starts at " << box.textRect.top;
+    IntersectRect(&inside, &box.textRect, &box.rect);
+    EXPECT_TRUE(EqualRect(&inside, &box.textRect)) << "the text leaves the box";
+    for (size_t i = 1; i < box.lineWidths.size(); ++i)
+        EXPECT_LE(box.lineWidths[i], box.textRect.right - box.textRect.left) << "line " << i;
+}
+
 TEST_F(MainWindowTest, TheSavingWarningNamesFifteenPathsAtMostOneALineAndFitsTheScreen) {
     qmtest::TempDir dir;
     Items paths;
-    for (int i = 0; i < 70; ++i)
+    for (int i = 0; i < 20; ++i)
         paths.push_back(dir.File(L"\u0100" + std::to_wstring(i) + L".ppt"));
-    // Longer than the reader takes, and far wider than the screen; folders of letters that need
-    // surrogate pairs, wherever the cut falls.
+    // Longer than the reader takes, and far wider than the screen; folders and a name of letters
+    // that need surrogate pairs, wherever the cut falls.
     std::wstring longPath = dir.Path();
     for (int i = 0; i < 11; ++i)
         longPath += std::wstring(190, L'l') + L"\\";
@@ -673,34 +733,19 @@ TEST_F(MainWindowTest, TheSavingWarningNamesFifteenPathsAtMostOneALineAndFitsThe
     std::wstring pairs;
     for (int i = 0; i < 150; ++i)
         pairs += L"\U0001F600";
-    paths[2] = dir.File(pairs + L"\\" + pairs + L"\\pairs.ppt");
-    SetList(paths);
-    form->ViewerFileNameEditW->SetText(L"C:\\pptview.exe");
-    BoxAnswerer ok(IDOK);
-    {
-        DialogDriver chooser(L"Save Quillmont Settings", dir.File(L"many.qlmv"));
-        form->SaveButtonClick();
-    }
-    ok.Join();
-    // The whole box, its OK button with it, lies on the screen.
-    RECT inside;
-    IntersectRect(&inside, &ok.rect, &ok.workArea);
-    EXPECT_TRUE(EqualRect(&inside, &ok.rect))
-        << ok.rect.left << "," << ok.rect.top << " - " << ok.rect.right << "," << ok.rect.bottom;
-    std::vector<std::wstring> lines;
-    for (size_t start = 0, end = 0; end != std::wstring::npos; start = end + 1) {
-        end = ok.text.find(L'\n', start);
-        lines.push_back(ok.text.substr(start, end - start));
-    }
-    ASSERT_EQ(lines.size(), 17u) << qmtest::Utf8(ok.text);
+    paths[2] = dir.File(pairs + L"\\" + pairs + L"\\" + pairs.substr(0, 40) + L"pairs.ppt");
+    const SeenBox many = SaveWithWarning(*form, paths, dir.File(L"many.qlmv"));
+    ExpectLikeEveryOtherBox(many);
+    const std::vector<std::wstring> lines = LinesOf(many.text);
+    ASSERT_EQ(lines.size(), 17u) << qmtest::Utf8(many.text);
     EXPECT_EQ(lines[1], paths[0]);
     // Cut in the middle of the folders: the start of the path and the whole file name are shown.
     EXPECT_TRUE(lines[2].starts_with(longPath.substr(0, dir.Path().size() + 10)) &&
                 lines[2].find(L"...") != std::wstring::npos && lines[2].ends_with(L"\\long.ppt"))
         << qmtest::Utf8(lines[2]);
-    EXPECT_TRUE(lines[3].ends_with(L"\\pairs.ppt"));
-    // Wherever the cut falls, no surrogate pair is cut in two.
-    for (size_t width = 12; width < 100; ++width) {
+    EXPECT_TRUE(lines[3].ends_with(L"\\" + pairs.substr(0, 40) + L"pairs.ppt"));
+    // Wherever the cut falls, in the folders or in the name, no surrogate pair is cut in two.
+    for (size_t width = 8; width < 100; ++width) {
         const std::wstring line =
             qm::FitPath(paths[2], [width](std::wstring_view shown) { return shown.size() <= width; });
         for (size_t i = 0; i < line.size(); ++i) {
@@ -710,9 +755,17 @@ TEST_F(MainWindowTest, TheSavingWarningNamesFifteenPathsAtMostOneALineAndFitsThe
         }
     }
     EXPECT_EQ(lines[15], paths[14]);
-    EXPECT_EQ(lines[16], L"and 55 more.");
-    // Each path on a line of its own: the text is as high as its lines.
-    EXPECT_EQ(ok.textHeight, 17 * ok.lineHeight);
+    EXPECT_EQ(lines[16], L"and 5 more.");
+
+    // A file name wider than the box is cut in its middle too, visibly.
+    const std::wstring name = L"\u0100" + std::wstring(195, L'n') + L".ppt";
+    const SeenBox one = SaveWithWarning(*form, {dir.File(name)}, dir.File(L"one.qlmv"));
+    ExpectLikeEveryOtherBox(one);
+    const std::vector<std::wstring> oneLines = LinesOf(one.text);
+    ASSERT_EQ(oneLines.size(), 2u) << qmtest::Utf8(one.text);
+    EXPECT_TRUE(oneLines[1].starts_with(L"...\\\u0100n") &&
+                oneLines[1].find(L"n...n") != std::wstring::npos && oneLines[1].ends_with(L"n.ppt"))
+        << qmtest::Utf8(oneLines[1]);
 }
 
 TEST_F(MainWindowTest, HotKeyAndControlCodesWithoutAShow) {
