@@ -1,5 +1,6 @@
 #include "PageControl.h"
 
+#include "ContainerWindow.h"
 #include "Form.h"
 #include "KeyboardFocus.h"
 
@@ -13,7 +14,8 @@ namespace tk {
 
 PageControl::PageControl(Control& parent, std::string name, const Bounds& bounds)
     : Control(ControlKind::PageControl, std::move(name), &parent, true) {
-    CreateChildWindow(Form::ContainerClass(), WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, bounds, L"");
+    CreateChildWindow(ContainerWindow::Class(), WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, bounds,
+                      L"");
     RECT client;
     GetClientRect(hwnd_, &client);
     tab_ = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 0, 0,
@@ -148,7 +150,7 @@ bool PageControl::OnNotify(NMHDR* header, LRESULT& result) {
 TabSheet::TabSheet(PageControl& pageControl, std::string name, const std::wstring& caption)
     : Control(ControlKind::TabSheet, std::move(name), &pageControl, true), pageControl_(pageControl),
       caption_(caption) {
-    CreateChildWindow(Form::ContainerClass(), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, Bounds{}, L"");
+    CreateChildWindow(ContainerWindow::Class(), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, Bounds{}, L"");
     pageControl_.AddPage(*this);
 }
 
