@@ -28,6 +28,15 @@ Control::Control(ControlKind kind, std::string name, Control* parent, bool windo
 }
 
 Control::~Control() {
+    // Whoever named this control as its focus heir forgets it.
+    const Control* root = this;
+    while (root->parent_)
+        root = root->parent_;
+    root->FindDescendant([this](Control& control) {
+        if (control.focusHeir_ == this)
+            control.focusHeir_ = nullptr;
+        return false;
+    });
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());

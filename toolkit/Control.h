@@ -66,7 +66,7 @@ public:
     bool Enabled() const;
     virtual void SetEnabled(bool enabled);
     // Where the focus goes when this control is disabled while it has it, instead of to the next
-    // control in tab order.
+    // control in tab order. An heir that is destroyed is forgotten.
     void SetFocusHeir(Control* heir) { focusHeir_ = heir; }
     bool Visible() const;
     void SetVisible(bool visible);
