@@ -1,9 +1,9 @@
 #pragma once
 // The window shared by every container of the toolkit: forms, page controls and their pages.
 //
-// Dispatch. Every message a container handles runs inside the application's Dispatch, so that an
-// exception from a handler goes to the error box and never crosses the window procedure. A form
-// sees each message first (Form::HandleMessage), then the rules below, then its own defaults.
+// Dispatch. Every handler of a container's messages runs inside the application's Dispatch, so that
+// an exception from it goes to the error box and never crosses the window procedure. A form sees
+// each message first (Form::HandleMessage), then the rules below, then its own defaults.
 //
 // Reflection. WM_COMMAND, WM_NOTIFY, WM_DRAWITEM, WM_SETCURSOR and WM_CTLCOLOR* go back to the
 // control whose window sent them. A command without a window (a key of the dialog manager) finds its
@@ -18,6 +18,9 @@
 // with it; a field that cannot be typed in (a read-only or disabled edit) shows the system's
 // read-only face, never the page it stands on, so that it does not look like one that can; edits
 // that take typing and lists keep the system's window colour.
+//
+// Settings. Only top-level windows hear of theme, setting and colour changes: the form passes them
+// to its controls (Control::OnSystemChange). A container draws no text and keeps no font.
 //
 // Ends. A control forgets its window when the window goes: a container at WM_NCDESTROY, the
 // controls of other classes when the container they live in hears of their end (WM_PARENTNOTIFY for
