@@ -1,4 +1,8 @@
 #pragma once
+// The application object, one for the program: the title that error boxes carry, the main form
+// whose closing ends the program, the message loop (the keyboard rules of KeyboardFocus.h come
+// first) with its idle event, and Dispatch, through which every event handler runs, so that an
+// exception escaping one shows the error box and the loop goes on.
 #include <windows.h>
 
 #include <exception>

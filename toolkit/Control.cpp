@@ -1,5 +1,6 @@
 #include "Control.h"
 
+#include "ContainerWindow.h"
 #include "Form.h"
 
 #include <commctrl.h>
@@ -27,6 +28,15 @@ Control::Control(ControlKind kind, std::string name, Control* parent, bool windo
 }
 
 Control::~Control() {
+    // Whoever named this control as its focus heir forgets it.
+    const Control* root = this;
+    while (root->parent_)
+        root = root->parent_;
+    root->FindDescendant([this](Control& control) {
+        if (control.focusHeir_ == this)
+            control.focusHeir_ = nullptr;
+        return false;
+    });
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -70,7 +80,7 @@ void Control::ForgetWindows(HWND hwnd) {
     EnumChildWindows(hwnd, &CollectWindow, reinterpret_cast<LPARAM>(&windows));
     for (HWND window : windows) {
         Control* control = FromHandle(window);
-        if (control && control->hwnd_ == window && !Form::IsContainer(window))
+        if (control && control->hwnd_ == window && !ContainerWindow::Is(window))
             control->DetachHandle();
     }
 }
@@ -180,6 +190,17 @@ void Control::Rescale() {
 void Control::OnSystemChange(UINT message, WPARAM wParam, LPARAM lParam) {
     for (Control* child : children_)
         child->OnSystemChange(message, wParam, lParam);
+}
+
+HBRUSH Control::OnCtlColor(UINT message, HDC dc) {
+    if ((message != WM_CTLCOLORSTATIC && message != WM_CTLCOLORBTN) || !parent_)
+        return nullptr;
+    POINT origin{};
+    MapWindowPoints(hwnd_, GetParent(hwnd_), &origin, 1);
+    SetBrushOrgEx(dc, -origin.x, -origin.y, nullptr);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    return parent_->BackgroundBrush();
 }
 
 void Control::ApplyFont(HFONT font) {

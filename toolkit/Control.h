@@ -66,7 +66,7 @@ public:
     bool Enabled() const;
     virtual void SetEnabled(bool enabled);
     // Where the focus goes when this control is disabled while it has it, instead of to the next
-    // control in tab order.
+    // control in tab order. An heir that is destroyed is forgotten.
     void SetFocusHeir(Control* heir) { focusHeir_ = heir; }
     bool Visible() const;
     void SetVisible(bool visible);
@@ -88,6 +88,10 @@ public:
     virtual bool OnNotify(NMHDR* /*header*/, LRESULT& /*result*/) { return false; }
     virtual bool OnDrawItem(DRAWITEMSTRUCT* /*item*/) { return false; }
     virtual bool OnSetCursor() { return false; }
+    // The brush the control's window is drawn on, with the DC's colours set for it; null leaves the
+    // system's colours. By default labels, buttons and frames stand on their parent's background,
+    // lined up with it (the rule of colours is in ContainerWindow.h).
+    virtual HBRUSH OnCtlColor(UINT message, HDC dc);
     // Runs when the control's font has been replaced, its own or the one from its form.
     virtual void OnFontChanged(HFONT /*font*/) {}
     // Runs for the theme, setting and colour changes that reach the form; the default passes
@@ -129,7 +133,7 @@ protected:
     Form* form_ = nullptr;
 
 private:
-    friend class Form;
+    friend class ContainerWindow;
     // Makes the controls whose windows are `hwnd` and its descendants forget them, as they are about
     // to go; a container window forgets its own at its end, so that it still hears its last messages.
     static void ForgetWindows(HWND hwnd);

@@ -13,15 +13,27 @@ namespace tk {
 namespace {
 
 // Paints into a bitmap and copies the result to the target when it goes, so that a
-// control drawn in layers does not flicker.
+// control drawn in layers does not flicker. Without the memory for the bitmap it paints
+// straight onto the target: flickering, but whole.
 class OffscreenDc {
 public:
     OffscreenDc(HDC target, const RECT& rect)
         : target_(target), rect_(rect), dc_(CreateCompatibleDC(target)),
           bitmap_(CreateCompatibleBitmap(target, Width(), Height())) {
-        old_ = SelectObject(dc_, bitmap_.Get());
+        if (dc_ && bitmap_) {
+            old_ = SelectObject(dc_, bitmap_.Get());
+            return;
+        }
+        if (dc_)
+            DeleteDC(dc_);
+        dc_ = nullptr;
+        OffsetViewportOrgEx(target_, rect_.left, rect_.top, &targetOrigin_);
     }
     ~OffscreenDc() {
+        if (!dc_) {
+            SetViewportOrgEx(target_, targetOrigin_.x, targetOrigin_.y, nullptr);
+            return;
+        }
         BitBlt(target_, rect_.left, rect_.top, Width(), Height(), dc_, 0, 0, SRCCOPY);
         SelectObject(dc_, old_);
         DeleteDC(dc_);
@@ -29,7 +41,7 @@ public:
     OffscreenDc(const OffscreenDc&) = delete;
     OffscreenDc& operator=(const OffscreenDc&) = delete;
 
-    HDC Get() const { return dc_; }
+    HDC Get() const { return dc_ ? dc_ : target_; }
     int Width() const { return rect_.right - rect_.left; }
     int Height() const { return rect_.bottom - rect_.top; }
 
@@ -39,6 +51,7 @@ private:
     HDC dc_;
     GdiObject bitmap_;
     HGDIOBJ old_ = nullptr;
+    POINT targetOrigin_{};
 };
 
 // Draws the part `from` of a bitmap into `to`, stretched; when transparent, the pixels of

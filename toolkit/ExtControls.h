@@ -1,4 +1,7 @@
 #pragma once
+// The controls the toolkit draws itself, wholly or in part: up-downs that step an edit, flat tool
+// buttons with glyphs that never take the focus, bevels and images. What they draw on is the
+// parent's background (the colours are ruled in ContainerWindow.h).
 #include "Control.h"
 #include "Handles.h"
 

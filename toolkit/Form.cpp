@@ -1,6 +1,9 @@
+// Forms: creation at the resolution of their monitor, showing, closing and modal runs, and the
+// answers a form gives to the messages that reach its window.
 #include "Form.h"
 
 #include "Application.h"
+#include "ContainerWindow.h"
 #include "StdControls.h"
 
 #include <commctrl.h>
@@ -32,31 +35,6 @@ DWORD StyleFor(BorderStyle border) {
 
 } // namespace
 
-namespace {
-ATOM containerAtom = 0;
-}
-
-const wchar_t* Form::ContainerClass() {
-    static const wchar_t* name = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = &Form::ContainerProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
-        wc.lpszClassName = L"tkContainer";
-        containerAtom = RegisterClassExW(&wc);
-        return L"tkContainer";
-    }();
-    return name;
-}
-
-bool Form::IsContainer(HWND hwnd) {
-    return containerAtom != 0 && GetClassLongPtrW(hwnd, GCW_ATOM) == containerAtom;
-}
-
 Form::Form(std::string name, const std::wstring& caption, int clientWidth, int clientHeight,
            BorderStyle border, HWND owner)
     : Control(ControlKind::Form, std::move(name), nullptr, true) {
@@ -64,7 +42,7 @@ Form::Form(std::string name, const std::wstring& caption, int clientWidth, int c
     SetBounds({0, 0, clientWidth, clientHeight});
     DWORD style = StyleFor(border);
     DWORD exStyle = WS_EX_CONTROLPARENT | (border == BorderStyle::Dialog ? WS_EX_DLGMODALFRAME : 0);
-    HWND hwnd = CreateWindowExW(exStyle, ContainerClass(), caption.c_str(), style, CW_USEDEFAULT,
+    HWND hwnd = CreateWindowExW(exStyle, ContainerWindow::Class(), caption.c_str(), style, CW_USEDEFAULT,
                                 CW_USEDEFAULT, clientWidth, clientHeight, owner, nullptr,
                                 GetModuleHandleW(nullptr), static_cast<Control*>(this));
     if (!hwnd)
@@ -282,128 +260,6 @@ LRESULT Form::FormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return DefWindowProcW(hwnd_, message, wParam, lParam);
-}
-
-LRESULT CALLBACK Form::ContainerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        if (auto* control = static_cast<Control*>(create->lpCreateParams))
-            control->AttachHandle(hwnd);
-    }
-    Control* self = Control::FromHandle(hwnd);
-    if (!self)
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        self->DetachHandle();
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-
-    LRESULT result = 0;
-    bool handled = false;
-    Application::Instance().Dispatch([&] {
-        if (self->Kind() == ControlKind::Form &&
-            static_cast<Form*>(self)->HandleMessage(message, wParam, lParam, result)) {
-            handled = true;
-            return;
-        }
-        switch (message) {
-        case WM_COMMAND: {
-            Control* child = Control::FromHandle(reinterpret_cast<HWND>(lParam));
-            Form* form = self->OwnerForm();
-            if (!child && form) {
-                WORD id = LOWORD(wParam);
-                if (id == IDCANCEL) {
-                    form->Keys().Cancel();
-                    handled = true;
-                    return;
-                }
-                child = form->FindDescendant([id](Control& control) { return control.Id() == id; });
-            }
-            if (child && child->OnCommand(HIWORD(wParam)))
-                handled = true;
-            break;
-        }
-        case WM_NOTIFY: {
-            auto* header = reinterpret_cast<NMHDR*>(lParam);
-            Control* child = Control::FromHandle(header->hwndFrom);
-            if (child && child->OnNotify(header, result))
-                handled = true;
-            break;
-        }
-        case WM_DRAWITEM: {
-            auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-            Control* child = Control::FromHandle(item->hwndItem);
-            if (child && child->OnDrawItem(item)) {
-                result = TRUE;
-                handled = true;
-            }
-            break;
-        }
-        case WM_SETCURSOR: {
-            Control* child = Control::FromHandle(reinterpret_cast<HWND>(wParam));
-            if (child && child != self && child->OnSetCursor()) {
-                result = TRUE;
-                handled = true;
-            }
-            break;
-        }
-        case WM_ERASEBKGND: {
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            // A child that has its parent's background drawn beneath it moves the origin; a
-            // patterned background has to move with it.
-            POINT origin{};
-            GetViewportOrgEx(dc, &origin);
-            SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
-            RECT client;
-            GetClientRect(hwnd, &client);
-            FillRect(dc, &client, self->BackgroundBrush());
-            result = TRUE;
-            handled = true;
-            break;
-        }
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN: {
-            // Labels and buttons stand on their parent's background, lined up with it.
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            POINT origin{};
-            MapWindowPoints(reinterpret_cast<HWND>(lParam), hwnd, &origin, 1);
-            SetBrushOrgEx(dc, -origin.x, -origin.y, nullptr);
-            SetBkMode(dc, TRANSPARENT);
-            SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-            result = reinterpret_cast<LRESULT>(self->BackgroundBrush());
-            handled = true;
-            break;
-        }
-        case WM_THEMECHANGED:
-        case WM_SETTINGCHANGE:
-        case WM_SYSCOLORCHANGE:
-            // Only top-level windows hear of setting changes: the form tells its controls.
-            if (self->Kind() == ControlKind::Form)
-                self->OnSystemChange(message, wParam, lParam);
-            break;
-        case WM_SETFONT:
-            handled = true;
-            break;
-        case WM_PARENTNOTIFY:
-            // A child window that goes by itself; those that go with this window are told below.
-            if (LOWORD(wParam) == WM_DESTROY)
-                Control::ForgetWindows(reinterpret_cast<HWND>(lParam));
-            break;
-        default:
-            break;
-        }
-        if (!handled && self->Kind() == ControlKind::Form) {
-            result = static_cast<Form*>(self)->FormMessage(message, wParam, lParam);
-            handled = true;
-        }
-    });
-    // The child windows go after this window has heard of its end, and the form's OnDestroy may
-    // still use them.
-    if (message == WM_DESTROY)
-        Control::ForgetWindows(hwnd);
-    if (handled)
-        return result;
-    return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 } // namespace tk

@@ -1,4 +1,7 @@
 #pragma once
+// A form: a top-level window that owns its controls and their font, and keeps its keyboard rules
+// (KeyboardFocus.h). It shows itself modelessly or modally, closes through OnClose and follows
+// changes of its resolution; its window is a container (ContainerWindow.h).
 #include "Control.h"
 #include "Font.h"
 #include "KeyboardFocus.h"
@@ -62,10 +65,6 @@ public:
     int Dpi() const { return dpi_; }
     void UpdateTooltip(Control& control);
 
-    // The window class of every container window of the toolkit.
-    static const wchar_t* ContainerClass();
-    static bool IsContainer(HWND hwnd);
-
     // Destroys the native window now (OnDestroy runs); derived forms call it from their
     // destructor so that OnDestroy still finds their members alive.
     void DestroyHandle();
@@ -75,7 +74,8 @@ protected:
     virtual bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 private:
-    static LRESULT CALLBACK ContainerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    friend class ContainerWindow;
+    // What the form does with a message that neither HandleMessage nor the container took.
     LRESULT FormMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Runs when the form's native window is destroyed.
     void HandleDestroyed();

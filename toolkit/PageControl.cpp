@@ -1,5 +1,6 @@
 #include "PageControl.h"
 
+#include "ContainerWindow.h"
 #include "Form.h"
 #include "KeyboardFocus.h"
 
@@ -13,13 +14,16 @@ namespace tk {
 
 PageControl::PageControl(Control& parent, std::string name, const Bounds& bounds)
     : Control(ControlKind::PageControl, std::move(name), &parent, true) {
-    CreateChildWindow(Form::ContainerClass(), WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, bounds, L"");
+    CreateChildWindow(ContainerWindow::Class(), WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, bounds,
+                      L"");
     RECT client;
     GetClientRect(hwnd_, &client);
     tab_ = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, 0, 0,
                            client.right, client.bottom, hwnd_,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(form_->NextControlId())),
                            GetModuleHandleW(nullptr), nullptr);
+    if (!tab_)
+        throw std::runtime_error("Unable to create a window");
     // The tab strip belongs to this control: its notifications come back here.
     SetPropW(tab_, L"tk.Control", this);
     if (form_->Font().Handle())
@@ -42,11 +46,36 @@ void PageControl::AddPage(TabSheet& page) {
     SendMessageW(tab_, TCM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
     // Z-order is tab order: the tab strip comes first, then the pages in their order.
     SetWindowPos(page.Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    LayoutPages();
+    try {
+        LayoutPages();
+    } catch (...) {
+        // A sheet whose making fails never reaches its destructor: it must not stay a page.
+        RemovePage(page);
+        throw;
+    }
     if (active_ < 0)
         SetActivePage(0);
     else
         ShowWindow(page.Handle(), SW_HIDE);
+}
+
+void PageControl::RemovePage(TabSheet& page) {
+    const auto found = std::find(pages_.begin(), pages_.end(), &page);
+    if (found == pages_.end())
+        return;
+    const int index = static_cast<int>(found - pages_.begin());
+    pages_.erase(found);
+    const int active = active_ > index ? active_ - 1 : std::min(active_, PageCount() - 1);
+    active_ = -1;
+    if (!hwnd_) {
+        active_ = active;
+        return;
+    }
+    const HWND focus = GetFocus();
+    ShowWindow(page.Handle(), SW_HIDE);
+    SendMessageW(tab_, TCM_DELETEITEM, static_cast<WPARAM>(index), 0);
+    SetActivePage(active);
+    KeepFocusInSight(focus, hwnd_, tab_);
 }
 
 void PageControl::OnFontChanged(HFONT font) {
@@ -75,12 +104,19 @@ HBRUSH PageControl::PageBrush() {
         bodyBitmap_.Reset(
             CreateCompatibleBitmap(screen, std::max<LONG>(rect.right, 1), std::max<LONG>(rect.bottom, 1)));
         ReleaseDC(tab_, screen);
-        HGDIOBJ old = SelectObject(dc, bodyBitmap_.Get());
-        FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
-        DrawThemeBackground(theme, dc, TABP_BODY, 0, &rect, nullptr);
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        bodyBrush_.Reset(CreatePatternBrush(static_cast<HBITMAP>(bodyBitmap_.Get())));
+        if (dc && bodyBitmap_) {
+            HGDIOBJ old = SelectObject(dc, bodyBitmap_.Get());
+            FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
+            DrawThemeBackground(theme, dc, TABP_BODY, 0, &rect, nullptr);
+            SelectObject(dc, old);
+            bodyBrush_.Reset(CreatePatternBrush(static_cast<HBITMAP>(bodyBitmap_.Get())));
+        }
+        if (dc)
+            DeleteDC(dc);
+        // Without the memory for the body, the pages and their controls show the button face
+        // together, as they do without a theme.
+        if (!bodyBrush_)
+            return GetSysColorBrush(COLOR_BTNFACE);
     }
     return static_cast<HBRUSH>(bodyBrush_.Get());
 }
@@ -94,6 +130,8 @@ void PageControl::PlaceWindow() {
 }
 
 void PageControl::LayoutPages() {
+    if (!hwnd_)
+        return;
     RECT rect = PageRect();
     // The pages' size or the tab control's theme may have changed: their body is drawn anew,
     // beneath the controls too.
@@ -107,12 +145,15 @@ void PageControl::LayoutPages() {
     // out the pages' rectangle, or its body would be painted over them and their controls.
     RECT whole;
     GetClientRect(tab_, &whole);
-    HRGN region = CreateRectRgnIndirect(&whole);
-    HRGN pageArea = CreateRectRgnIndirect(&rect);
-    CombineRgn(region, region, pageArea, RGN_DIFF);
-    DeleteObject(pageArea);
+    GdiObject region(CreateRectRgnIndirect(&whole));
+    GdiObject pageArea(CreateRectRgnIndirect(&rect));
+    const auto strip = static_cast<HRGN>(region.Get());
+    if (!region || !pageArea ||
+        CombineRgn(strip, strip, static_cast<HRGN>(pageArea.Get()), RGN_DIFF) == ERROR ||
+        !SetWindowRgn(tab_, strip, TRUE))
+        throw std::runtime_error("Unable to lay out the pages");
     // The window owns the region from here on.
-    SetWindowRgn(tab_, region, TRUE);
+    region.Release();
 }
 
 void PageControl::PageCaptionChanged(TabSheet& page) {
@@ -148,8 +189,12 @@ bool PageControl::OnNotify(NMHDR* header, LRESULT& result) {
 TabSheet::TabSheet(PageControl& pageControl, std::string name, const std::wstring& caption)
     : Control(ControlKind::TabSheet, std::move(name), &pageControl, true), pageControl_(pageControl),
       caption_(caption) {
-    CreateChildWindow(Form::ContainerClass(), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, Bounds{}, L"");
+    CreateChildWindow(ContainerWindow::Class(), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, Bounds{}, L"");
     pageControl_.AddPage(*this);
+}
+
+TabSheet::~TabSheet() {
+    pageControl_.RemovePage(*this);
 }
 
 void TabSheet::SetCaption(const std::wstring& text) {

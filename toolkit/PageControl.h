@@ -36,6 +36,9 @@ protected:
 private:
     friend class TabSheet;
     void AddPage(TabSheet& page);
+    // Takes away the page and its tab; the active page stays active, or a gone one hands over to
+    // the page that takes its place.
+    void RemovePage(TabSheet& page);
     void PageCaptionChanged(TabSheet& page);
     RECT PageRect() const;
     void LayoutPages();
@@ -50,6 +53,7 @@ private:
 class TabSheet : public Control {
 public:
     TabSheet(PageControl& pageControl, std::string name, const std::wstring& caption);
+    ~TabSheet() override;
     std::wstring Caption() const override { return caption_; }
     void SetCaption(const std::wstring& text) override;
     HBRUSH BackgroundBrush() override { return pageControl_.PageBrush(); }

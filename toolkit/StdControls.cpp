@@ -130,6 +130,16 @@ Edit::Edit(Control& parent, std::string name, const Bounds& bounds, const std::w
                       WS_EX_CLIENTEDGE, bounds, text);
 }
 
+HBRUSH Edit::OnCtlColor(UINT message, HDC dc) {
+    // A read-only or disabled edit asks as a static does. A field that cannot be typed in must not
+    // look like one that can: it shows the system's read-only face, never the page it stands on.
+    if (message != WM_CTLCOLORSTATIC)
+        return nullptr;
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_3DFACE));
+    return GetSysColorBrush(COLOR_3DFACE);
+}
+
 // List boxes
 
 ListBox::ListBox(Control& parent, std::string name, const Bounds& bounds)

@@ -1,4 +1,8 @@
 #pragma once
+// The standard controls of the toolkit over the system's own window classes: push buttons, labels,
+// group boxes, edits and list boxes. Each is a Control whose window the system draws; the toolkit
+// adds names, events, and what the system leaves to the parent (the default button, auto-sizing
+// labels, a list's horizontal scroll range, a read-only field's look).
 #include "Control.h"
 
 #include <span>
@@ -67,6 +71,8 @@ public:
     std::wstring Text() const { return Caption(); }
     void SetText(const std::wstring& text) { SetCaption(text); }
     // The edit's text is its content, not a caption that a language file could replace.
+
+    HBRUSH OnCtlColor(UINT message, HDC dc) override;
 };
 
 // A list box with extended multiple selection (Shift and Ctrl extend it).

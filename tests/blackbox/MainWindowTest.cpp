@@ -398,6 +398,13 @@ TEST_F(KeyboardTest, BothPagesShowTheirControlsAtStartAndAfterEachTurn) {
     EXPECT_TRUE(qmtest::WaitFor(presentations, 5s)) << "at start";
     ASSERT_TRUE(SendKeyChord({VK_CONTROL, VK_TAB}));
     EXPECT_TRUE(qmtest::WaitFor(settings, 5s)) << "after Ctrl+Tab";
+    // Below the text line, inside the border: the field that cannot be typed in looks otherwise.
+    const auto fieldColour = [](HWND edit) {
+        const RECT rect = WindowRect(edit);
+        return ScreenPixel((rect.left + rect.right) / 2, rect.bottom - 3);
+    };
+    HWND readOnly = edits[0] == viewerEdit ? edits[1] : edits[0];
+    EXPECT_NE(fieldColour(readOnly), fieldColour(viewerEdit)) << "the read-only edit looks editable";
     ASSERT_TRUE(SendKeyChord({VK_CONTROL, VK_SHIFT, VK_TAB}));
     EXPECT_TRUE(qmtest::WaitFor(presentations, 5s)) << "after Ctrl+Shift+Tab";
 }

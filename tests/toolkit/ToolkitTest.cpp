@@ -5,7 +5,10 @@
 #include "StdControls.h"
 #include "TestSupport.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -54,6 +57,23 @@ TEST(ControlTree, ControlsForgetTheirWindowsWhenTheWindowsGo) {
     EXPECT_EQ(form.Handle(), nullptr);
     EXPECT_EQ(sheet.Handle(), nullptr);
     EXPECT_EQ(button.Handle(), nullptr);
+}
+
+TEST(ControlTree, AGoneSheetTakesItsTabWithItAndHandsTheActivePageOn) {
+    tk::Form form("TestForm", L"Test", 300, 200, tk::BorderStyle::Single);
+    auto& pages = form.Add<tk::PageControl>(form, "Pages", tk::Bounds{8, 8, 280, 150});
+    auto& first = form.Add<tk::TabSheet>(pages, "FirstSheet", L"First");
+    auto second = std::make_unique<tk::TabSheet>(pages, "SecondSheet", L"Second");
+    auto& third = form.Add<tk::TabSheet>(pages, "ThirdSheet", L"Third");
+    pages.SetActivePage(1);
+    second.reset();
+    ASSERT_EQ(pages.PageCount(), 2);
+    EXPECT_EQ(&pages.Page(1), &third);
+    EXPECT_EQ(SendMessageW(pages.TabHandle(), TCM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(pages.ActivePageIndex(), 1);
+    EXPECT_EQ(SendMessageW(pages.TabHandle(), TCM_GETCURSEL, 0, 0), 1);
+    EXPECT_TRUE(third.Visible());
+    EXPECT_FALSE(first.Visible());
 }
 
 TEST(ListBoxOperations, ExchangeSwapsTextsButLeavesMarks) {
