@@ -1,5 +1,5 @@
 // File dialogs and message boxes. The program's relative paths depend on the current folder, which
-// browsing in a file dialog moves; a fitted box is measured again once the system has laid it out.
+// browsing in a file dialog moves.
 #include "Dialogs.h"
 
 #include "Application.h"

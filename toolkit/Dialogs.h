@@ -1,7 +1,7 @@
 #pragma once
 // The system's common dialogs as the program uses them: file dialogs that keep their choices from
-// one run to the next and leave the current folder as it was, and message boxes, one kind fitted
-// to long lines of text.
+// one run to the next and leave the current folder as it was, and message boxes. The box for long
+// lists of paths is the toolkit's own (WarningBox.h).
 #include <windows.h>
 // For the OFN_* option flags.
 #include <commdlg.h>
