@@ -435,9 +435,13 @@ int main(int argc, char** argv) {
         "-", "<= 250 (1,000)", Verdict(large.moveBottom, 250));
     Row("Delete of one entry, ms (median of 3)", Cell(small.del), Cell(large.del), "-", "<= 50 (1,000)",
         Verdict(large.del, 50));
+    // The host counts processor time in ticks of a hundredth of a second, a tenth of a per cent of the
+    // ten seconds measured: against a program that idles at a tick or two the ratio would be chance,
+    // so it is taken against half the target at least.
+    constexpr double kCpuGrain = 0.5;
     std::optional<double> ratio;
-    if (small.cpu && large.cpu && *small.cpu > 0)
-        ratio = *large.cpu / *small.cpu;
+    if (small.cpu && large.cpu)
+        ratio = *large.cpu / std::max(*small.cpu, kCpuGrain);
     Row("program CPU while a show runs, % of a core", Cell(small.cpu, "%.2f"), Cell(large.cpu, "%.2f"), "-",
         "<= 1 (8)", Verdict(small.cpu, 1.0));
     Row("  the same, 1,000 against 8 entries", "1.00", Cell(ratio, "%.2f"), "-", "<= 1.5",
